@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "eval/tables.h"
+#include "position/movegen.h"
 #include "position/state.h"
 #include "search/alphabeta.h"
 
@@ -28,6 +29,8 @@ constexpr int OLD_KILLER1_BONUS = 340;
 constexpr int OLD_KILLER2_BONUS = 345;
 constexpr int OLD_MATE_KILLER_BONUS = 350;
 
+constexpr int64_t LOW_HALF = 0xffffffff;  // the index half of a sort key
+
 // White pawns reaching rank 6 or beyond, black pawns rank 3 or beyond.
 constexpr Square WHITE_ADVANCE_LIMIT = 49;
 constexpr Square BLACK_ADVANCE_LIMIT = 70;
@@ -51,15 +54,31 @@ inline bool pawn_advance(PieceCode p, Square to) {
   return (p == PAWN && to < WHITE_ADVANCE_LIMIT) || (p == -PAWN && to > BLACK_ADVANCE_LIMIT);
 }
 
-}  // namespace
+// The bonuses the scoring generators add themselves.
+constexpr MoveScoreTerms GENERATED_TERMS = {QUEEN_PROMOTION_BONUS, CAPTURE_BONUS, PAWN_ADVANCE_BONUS};
 
-void score_moves(Move* list, int n, const Position& pos) {
-  const SquarePair k1(killer1[ply]), k2(killer2[ply]), mate(mate_killer[ply]), best(root_pv.moves[ply]);
-  const bool old_killers = ply > 2;
-  const int earlier = old_killers ? ply - 2 : 0;
-  const SquarePair old_k1(killer1[earlier]), old_k2(killer2[earlier]), old_mate(mate_killer[earlier]);
-  for (int i = 0; i < n; ++i) {
-    Move& m = list[i];
+// Bit (to & 63) for the destination of each move a bonus depends on: a move
+// whose bit is clear matches none of them.
+inline uint64_t destination_bit(const SquarePair& p) { return uint64_t{1} << (p.to & 63); }
+
+// The moves of the tables that score_moves compares at this ply.
+struct PlyTables {
+  SquarePair k1, k2, mate, best;
+  bool old_killers;
+  SquarePair old_k1, old_k2, old_mate;
+  uint64_t destinations;
+
+  explicit PlyTables(int earlier)
+      : k1(killer1[ply]), k2(killer2[ply]), mate(mate_killer[ply]), best(root_pv.moves[ply]), old_killers(ply > 2),
+        old_k1(killer1[earlier]), old_k2(killer2[earlier]), old_mate(mate_killer[earlier]) {
+    destinations = destination_bit(k1) | destination_bit(k2) | destination_bit(mate) | destination_bit(best);
+    if (old_killers) destinations |= destination_bit(old_k1) | destination_bit(old_k2) | destination_bit(old_mate);
+  }
+  PlyTables() : PlyTables(ply > 2 ? ply - 2 : 0) {}
+
+  bool may_match(const Move& m) const { return destinations >> (m.to & 63) & 1; }
+
+  int score(const Move& m, const Position& pos) const {
     int bonus;
     if (k1.matches(m))
       bonus = KILLER1_BONUS;
@@ -86,16 +105,64 @@ void score_moves(Move* list, int n, const Position& pos) {
       else if (old_mate.matches(m))
         score += OLD_MATE_KILLER_BONUS;
     }
-    m.score = score;
+    return score;
   }
+};
+
+// The running answer of unique_best_move over scores seen one by one, the
+// first of them given at the start.
+struct UniqueBest {
+  int best = 0;
+  int32_t best_score;
+  bool unique = true;
+
+  explicit UniqueBest(int32_t first_score) : best_score(first_score) {}
+  void see(int i, int32_t score) {
+    if (score > best_score) {
+      best = i;
+      best_score = score;
+      unique = true;
+    } else if (score == best_score) {
+      unique = false;
+    }
+  }
+  int result() const { return unique ? best : -1; }
+};
+
+inline int capture_score(const Move& m, const Position& pos, const SquarePair& best) {
+  return base_score(m, pos) + (best.matches(m) ? BEST_LINE_BONUS : 0);
+}
+
+}  // namespace
+
+void score_moves(Move* list, int n, const Position& pos) {
+  const PlyTables tables;
+  for (int i = 0; i < n; ++i) list[i].score = tables.score(list[i], pos);
 }
 
 void score_captures(Move* list, int n, const Position& pos) {
   const SquarePair best(root_pv.moves[ply]);
-  for (int i = 0; i < n; ++i) {
-    Move& m = list[i];
-    m.score = base_score(m, pos) + (best.matches(m) ? BEST_LINE_BONUS : 0);
-  }
+  for (int i = 0; i < n; ++i) list[i].score = capture_score(list[i], pos, best);
+}
+
+// The generator has written every score but the table bonuses; only a move
+// that may match a table entry is scored again in full.
+int generate_ordered_moves(Position& pos, Move* list, int& first) {
+  const int n = generate_scored_moves(pos, list, GENERATED_TERMS);
+  const PlyTables tables;
+  for (int i = 0; i < n; ++i)
+    if (tables.may_match(list[i])) list[i].score = tables.score(list[i], pos);
+  first = unique_best_move(list, n);
+  return n;
+}
+
+int generate_ordered_captures(Position& pos, Move* list, int& first) {
+  const int n = generate_scored_captures(pos, list);
+  const SquarePair line(root_pv.moves[ply]);
+  for (int i = 0; i < n; ++i)
+    if (line.matches(list[i])) list[i].score += BEST_LINE_BONUS;
+  first = unique_best_move(list, n);
+  return n;
 }
 
 // The Shell sort runs on compact keys (score in the high half, original index
@@ -108,30 +175,28 @@ void sort_moves(Move* list, int n) {
   for (int i = 0; i < n; ++i) keys[i] = static_cast<int64_t>(list[i].score) * (int64_t{1} << 32) | i;
   for (int gap = n / 2; gap > 0; gap /= 2) {
     for (int i = gap; i < n; ++i) {
-      for (int j = i - gap; j >= 0 && (keys[j] >> 32) > (keys[j + gap] >> 32); j -= gap) {
-        const int64_t swapped = keys[j];
-        keys[j] = keys[j + gap];
-        keys[j + gap] = swapped;
-      }
+      // Exchanging key i with the greater keys gap before it, one step at a
+      // time, is the same as holding it and shifting those keys up. A key
+      // scores above it exactly when it exceeds its score with all index bits
+      // set. Mostly the key before it is not above it, and nothing moves.
+      const int64_t moving = keys[i];
+      const int64_t above = moving | LOW_HALF;
+      if (keys[i - gap] <= above) continue;
+      int j = i - gap;
+      for (; j >= 0 && keys[j] > above; j -= gap) keys[j + gap] = keys[j];
+      keys[j + gap] = moving;
     }
   }
   Move sorted[MAX_MOVES];
-  for (int i = 0; i < n; ++i) sorted[i] = list[keys[i] & 0xffffffff];
+  for (int i = 0; i < n; ++i) sorted[i] = list[keys[i] & LOW_HALF];
   memcpy(list, sorted, n * sizeof(Move));
 }
 
 int unique_best_move(const Move* list, int n) {
-  int best = 0;
-  bool unique = true;
-  for (int i = 1; i < n; ++i) {
-    if (list[i].score > list[best].score) {
-      best = i;
-      unique = true;
-    } else if (list[i].score == list[best].score) {
-      unique = false;
-    }
-  }
-  return unique ? best : -1;
+  if (n == 0) return 0;
+  UniqueBest best(list[0].score);
+  for (int i = 1; i < n; ++i) best.see(i, list[i].score);
+  return best.result();
 }
 
 void record_killer(const Move& move, int at_ply) {
