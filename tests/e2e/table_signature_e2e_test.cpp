@@ -1,0 +1,88 @@
+// The search with a table, pinned: fresh processes with Hash 16 search to a
+// fixed depth or node count, and everything they report but the clock
+// readings (nps, time) must stay exactly as it is. Any change to the search
+// with a table, its ordering, the table or the reports moves these digests;
+// a deliberate change updates them from the printed actual values.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "harness.h"
+#include "uci_text.h"
+
+namespace {
+
+using zolt_test::bestmove_line;
+using zolt_test::field;
+using zolt_test::iteration_lines;
+using zolt_test::uci_search;
+
+struct TableCase {
+  const char* name;
+  const char* commands;  // after "uci", up to and including "go"
+  const char* last_nodes;
+  const char* bestmove;   // with its ponder reply
+  uint64_t digest;        // of every info line with nps and time removed
+};
+
+const TableCase CASES[] = {
+    {"start depth 8", "position startpos\ngo depth 8\n", "511459", "e2e4 ponder b8c6", 0x4231525de8065586ULL},
+    {"kiwipete depth 6",
+     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 6\n", "240332", "e2a6 ponder b4c3", 0x1e94f0251b9f3233ULL},
+    {"middle game depth 7", "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8\ngo depth 7\n",
+     "839820", "f3e5 ponder c6e5", 0xf6aa830d62f3ef5cULL},
+    {"pawn ending depth 14", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 14\n", "6451051", "b4f4 ponder h4g3", 0xbf5b13faa6cc6acbULL},
+    {"game history depth 7",
+     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 7\n", "162680", "a4c6 ponder d7c6", 0x095d3c143d5659bcULL},
+    {"multipv 3 depth 6", "setoption name MultiPV value 3\nposition fen r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3\ngo depth 6\n",
+     "619813", "e5d4 ponder f3d4", 0xd0b7194749419815ULL},
+    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "64484", "c8c1 ponder g1h2", 0x13e78f51a79ae4f7ULL},
+};
+
+// The line without the fields that depend on the clock.
+std::string without_clock_fields(const std::string& line) {
+  std::istringstream words(line);
+  std::string word, kept;
+  while (words >> word) {
+    if (word == "nps" || word == "time") {
+      words >> word;
+      continue;
+    }
+    kept += word + " ";
+  }
+  return kept;
+}
+
+uint64_t info_digest(const std::string& reply) {
+  uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  for (const std::string& line : zolt_test::lines_starting(reply, "info ")) {
+    for (char c : without_clock_fields(line) + "\n") {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ULL;
+    }
+  }
+  return hash;
+}
+
+}  // namespace
+
+TEST(TableSignature, FixedSearchesWithHash16ReportTheSame) {
+  std::string actual;
+  for (const TableCase& c : CASES) {
+    const std::string reply = uci_search(std::string("setoption name Hash value 16\n") + c.commands);
+    const auto infos = iteration_lines(reply);
+    const std::string nodes = infos.empty() ? "<none>" : field(infos.back(), "nodes");
+    const std::string best = bestmove_line(reply);
+    const uint64_t digest = info_digest(reply);
+    char row[160];
+    snprintf(row, sizeof row, "\"%s\", \"%s\", 0x%016" PRIx64 "ULL", nodes.c_str(), best.c_str(), digest);
+    actual += std::string("    ") + c.name + ": " + row + "\n";
+    EXPECT_EQ(nodes, c.last_nodes) << c.name;
+    EXPECT_EQ(best, c.bestmove) << c.name;
+    EXPECT_EQ(digest, c.digest) << c.name << "\n" << reply;
+  }
+  if (HasFailure()) printf("actual table signature:\n%s", actual.c_str());
+}
