@@ -17,11 +17,10 @@
 #include "frontend/fen.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "search/alphabeta.h"
-#include "search/driver.h"
-#include "search/quiesce.h"
+#include "frontend/go_line.h"
+#include "search/deepening.h"
+#include "search/report.h"
 #include "search/search_state.h"
-#include "search/timecontrol.h"
 
 using namespace zolt;
 
@@ -65,14 +64,16 @@ Result search(const char* fen, int depth) {
     fprintf(stderr, "bad FEN: %s\n", fen);
     exit(1);
   }
-  reset_search_state(SearchHistory::FORGET);
+  static SearchState state;
+  SearchReporter silent;  // the search's own reports are silenced; the bench prints its table
+  forget_everything(state);
   const std::string go = "go depth " + std::to_string(depth) + "\n";
-  set_uci_time_budget(go.c_str(), pos.side);
+  const SearchLimits limits = read_go_line(go.c_str(), pos, 0, 1);
 
   const int64_t wall0 = zolt_bench::wall_us(), cpu0 = zolt_bench::cpu_us();
-  run_uci_search(pos, 0);
+  run_uci_search(state, pos, limits, silent, false);
   const int64_t wall = zolt_bench::wall_us() - wall0, cpu = zolt_bench::cpu_us() - cpu0;
-  return {search_nodes + qs_nodes, wall, cpu};
+  return {state.search_nodes + state.qs_nodes, wall, cpu};
 }
 
 void print_depth_header(int depth) {
@@ -95,9 +96,6 @@ int main(int argc, char** argv) {
 
   quiet_standard_input();
   build_line_table();
-  uci_currmove_info = 0;
-  console_progress_info = 0;
-  uci_reports = 0;  // the search's own reports are silenced; the bench prints its table
 
   printf("time to depth (CPU ms of a fresh search to depth d)\n");
   print_depth_header(depth);

@@ -8,13 +8,11 @@
 #include "frontend/fen.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "search/alphabeta.h"
+#include "frontend/go_line.h"
 #include "search/clock.h"
-#include "search/driver.h"
+#include "search/deepening.h"
 #include "search/platform.h"
-#include "search/quiesce.h"
 #include "search/search_state.h"
-#include "search/timecontrol.h"
 
 namespace zolt {
 
@@ -65,29 +63,26 @@ const char* const BENCH_POSITIONS[] = {
 };
 constexpr int BENCH_POSITION_COUNT = sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0];
 
-// The settings of a program that read no Zolt.cfg, and a search that talks to nobody.
+// The settings of a program that read no Zolt.cfg.
 void prepare_bench() {
   platform_start();
   build_line_table();
   set_default_piece_values();
   chess960 = 0;
-  console_progress_info = 0;
-  uci_currmove_info = 0;
-  uci_reports = 0;
-  search_reads_input = 0;
 }
 
-// One "go depth" search of the position from a fresh search state; its nodes
-// (main and quiescence search), or -1 when the position cannot be loaded.
-int64_t bench_search(const char* fen, const std::string& go) {
+// One "go depth" search of the position from a fresh search state, which
+// reads no input and reports nothing; its nodes (main and quiescence
+// search), or -1 when the position cannot be loaded.
+int64_t bench_search(SearchState& state, const char* fen, const std::string& go) {
   Position pos;
   reset_position(pos);
   undo_top = 0;
   if (load_fen(fen, pos) < 0) return -1;
-  reset_search_state(SearchHistory::FORGET);
-  read_go_line(go.c_str(), pos);
-  run_uci_search(pos, 0);
-  return static_cast<int64_t>(search_nodes + qs_nodes);
+  forget_everything(state);
+  SearchReporter silent;
+  run_uci_search(state, pos, read_go_line(go.c_str(), pos, 0, 1), silent, false);
+  return static_cast<int64_t>(state.search_nodes + state.qs_nodes);
 }
 
 }  // namespace
@@ -97,8 +92,9 @@ int run_bench(int depth) {
   const std::string go = "go depth " + std::to_string(depth) + "\n";
   const int64_t start = clock_ms();
   uint64_t total = 0;
+  static SearchState state;
   for (int i = 0; i < BENCH_POSITION_COUNT; ++i) {
-    const int64_t nodes = bench_search(BENCH_POSITIONS[i], go);
+    const int64_t nodes = bench_search(state, BENCH_POSITIONS[i], go);
     if (nodes < 0) {
       fprintf(stderr, "bench: invalid FEN: %s\n", BENCH_POSITIONS[i]);
       return 1;

@@ -13,6 +13,7 @@
 #include "position/movegen.h"
 #include "position/state.h"
 #include "search/keys.h"
+#include "frontend/search_reports.h"
 #include "search/ordering.h"
 
 namespace zolt {
@@ -140,7 +141,7 @@ void command_sort(Position& pos) {
   // leave it at -1), and the killer tables must not be read at such a ply.
   const int saved_ply = ply;
   ply = 0;
-  score_moves(list, n, pos);
+  score_moves(front_end_search_state(), list, n, pos);
   ply = saved_ply;
   sort_moves(list, n);
   printf("\nMoves sorted for Alpha-Beta");

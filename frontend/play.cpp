@@ -14,15 +14,13 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "search/alphabeta.h"
-#include "search/clock.h"
-#include "search/driver.h"
-#include "search/timecontrol.h"
+#include "frontend/search_reports.h"
+#include "search/deepening.h"
 #include "search/tt.h"
 
 namespace zolt {
 
-int depth_bound = 64;
+ConsoleLimits console_search_limits = {DEFAULT_SEARCH_TIME_MS, UNBOUNDED_DEPTH};
 
 namespace {
 
@@ -34,13 +32,6 @@ constexpr int MIN_SEARCH_SECONDS = 1;
 constexpr int MAX_SEARCH_SECONDS = 300;
 constexpr int MIN_SEARCH_DEPTH = 2;
 constexpr int MAX_SEARCH_DEPTH = 9;
-constexpr int UNBOUNDED_DEPTH = 64;
-
-// Starts the clock of a console search: clears the stop flag and sets the deadline.
-void arm_search(int64_t budget_ms) {
-  stop_search = 0;
-  start_deadline(budget_ms);
-}
 
 // A person's move and the engine's answer both go on the undo stack; both
 // must leave the search its reserve.
@@ -81,13 +72,14 @@ void engine_reply(Position& pos) {
     play_reply(pos, reply);
     return;
   }
-  arm_search(time_limit_ms);
+  const SearchLimits limits = console_limits(console_search_limits.time_limit_ms, console_search_limits.depth_bound - 1);
   fputs("\ndepth     nodes   score time best line\n", stdout);
   if (legal_move_count(pos) == 0) {
     print_result_line(pos);
     return;
   }
-  reply = run_console_reply(pos);
+  ConsoleReporter reporter(false);
+  reply = run_console_reply(front_end_search_state(), pos, limits, reporter);
   if (reply.from == NO_SQUARE) return;  // nothing was searched
   play_reply(pos, reply);
 }
@@ -125,8 +117,8 @@ void command_st(const char* line) {
     printf("\nsearch time out of bounds, valid values: 1-300s\n");
     return;
   }
-  time_limit_ms = static_cast<int64_t>(seconds) * 1000;
-  depth_bound = UNBOUNDED_DEPTH;
+  console_search_limits.time_limit_ms = static_cast<int64_t>(seconds) * 1000;
+  console_search_limits.depth_bound = UNBOUNDED_DEPTH;
   printf("\nset search time per move to %ds\n", seconds);
 }
 
@@ -138,20 +130,18 @@ void command_sd(const char* line) {
     return;
   }
   // The bound is exclusive: iterations 1 .. depth are searched.
-  depth_bound = depth + 1;
-  time_limit_ms = NO_TIME_LIMIT;
-  printf("\nset search depth to %ds\n", depth_bound);
+  console_search_limits.depth_bound = depth + 1;
+  console_search_limits.time_limit_ms = NO_TIME_LIMIT;
+  printf("\nset search depth to %ds\n", console_search_limits.depth_bound);
 }
 
 void command_analyze(Position& pos) {
   int saved_game_ply = pos.game_ply;
-  int64_t saved_time_limit = time_limit_ms;
-  time_limit_ms = NO_TIME_LIMIT;
-  arm_search(time_limit_ms);
+  const SearchLimits limits = console_limits(NO_TIME_LIMIT, 0);
   fputs("\ndepth     nodes   score  time best line\n", stdout);
-  if (legal_move_count(pos) > 0) run_console_analysis(pos);
+  ConsoleReporter reporter(true);
+  if (legal_move_count(pos) > 0) run_console_analysis(front_end_search_state(), pos, limits, reporter);
   pos.game_ply = saved_game_ply;
-  time_limit_ms = saved_time_limit;
 }
 
 void command_move_entry(Position& pos, const char* word) {

@@ -18,10 +18,8 @@
 #include "perft/suite.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "search/driver.h"
 #include "search/input.h"
 #include "search/platform.h"
-#include "search/timecontrol.h"
 
 namespace zolt {
 
@@ -126,12 +124,10 @@ ShellAction dispatch(const char* word, const char* line) {
 
 void set_start_up_defaults() {
   chess960 = 0;
-  console_progress_info = 1;
   fullmove_number = 1;
   nullmove_depth = 2;
   ponder = 0;
-  time_limit_ms = 15000;
-  depth_bound = 64;
+  console_search_limits = {DEFAULT_SEARCH_TIME_MS, UNBOUNDED_DEPTH};
 }
 
 void print_banner() {

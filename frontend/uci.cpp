@@ -17,13 +17,17 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "search/driver.h"
+#include "frontend/go_line.h"
+#include "frontend/search_reports.h"
+#include "search/deepening.h"
 #include "search/input.h"
 #include "search/multipv.h"
-#include "search/timecontrol.h"
 #include "search/tt.h"
 
 namespace zolt {
+
+int multipv = DEFAULT_MULTIPV;
+int32_t move_overhead_ms = 0;
 
 namespace {
 
@@ -172,23 +176,14 @@ void command_position(const char* line) {
   }
 }
 
-// A "go" that asks for analysis wants a search, not a book move: pondering,
-// chosen root moves, a mate search, no end, and a depth or node limit
-// without a clock. With a clock (wtime, btime or movetime) a depth or node
-// limit belongs to a game, as match runners send it ("go wtime .. nodes N").
-// Read from the limits of the "go" line just read.
-bool go_asks_for_analysis(int infinite) {
-  const bool clock = uci_wtime > 0 || uci_btime > 0 || uci_movetime > 0;
-  const bool limit = uci_depth_limit > 0 || uci_node_limit > 0;
-  return infinite || pondering || search_root_move_count > 0 || uci_mate_limit > 0 || (limit && !clock);
-}
-
 void command_go(const char* line) {
-  int infinite = read_go_line(line, uci_position);
-  if (!go_asks_for_analysis(infinite) && undo_room_for_game_move() && uci_book_answer(uci_position))
-    return;
+  const SearchLimits limits = read_go_line(line, uci_position, move_overhead_ms, multipv);
+  if (log_file) log_time_settings(log_file, limits);
+  if (!go_asks_for_analysis(limits) && undo_room_for_game_move() && uci_book_answer(uci_position)) return;
   // With the undo stack full the engine still answers but keeps its board.
-  run_uci_search(uci_position, infinite || !undo_room_for_game_move());
+  UciReporter reporter;
+  run_uci_search(front_end_search_state(), uci_position, limits, reporter,
+                 limits.infinite || !undo_room_for_game_move());
 }
 
 bool value_is_true(const char* text, int column) {
@@ -344,8 +339,6 @@ void run_uci_loop() {
   // Start from the initial position, so "go" before any "position" has kings to play with.
   load_fen(START_TEXT, uci_position);
   undo_top = 0;
-  uci_currmove_info = 1;
-  console_progress_info = 0;
   chess960 = 0;
   announce();
 

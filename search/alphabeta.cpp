@@ -9,33 +9,13 @@
 #include "position/state.h"
 #include "search/clock.h"
 #include "search/draw.h"
-#include "search/driver.h"
 #include "search/multipv.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
-#include "search/timecontrol.h"
+#include "search/report.h"
 #include "search/tt.h"
 
 namespace zolt {
-
-int iteration_depth = 0;
-int search_poll_countdown = 0;
-int info_countdown = 0;
-int last_root_score = 0;
-PvLine root_pv;
-
-int stop_search = 0;
-uint64_t search_nodes = 0;
-int null_move_calls = 0;
-int null_move_cutoffs = 0;
-int first_move_cutoffs = 0;
-int other_cutoffs = 0;
-int last_improving_score = 0;
-Move root_best_move;
-Move current_root_move;
-int current_move_number = 0;
-int root_move_count = 0;
-int reported_seldepth = 0;
 
 namespace {
 
@@ -51,11 +31,28 @@ constexpr int LAST_SEARCHING_PLY = MAX_PLY - 2;
 
 }  // namespace
 
-int poll_says_stop() {
-  const int stop_requested = poll_input();
-  const bool node_limit_reached = uci_node_limit != 0 && search_nodes >= uci_node_limit;
-  if (clock_ms() + stop_margin_ms > deadline || stop_requested || node_limit_reached) {
-    stop_search = 1;
+int poll_input_says_stop(SearchState& s) {
+  // A search told to stop keeps polling while it unwinds; the lines behind
+  // the one that stopped it are the front end's to read.
+  if (s.stop_search) return 1;
+  SearchLimits& limits = s.limits;
+  const InputEvent event = s.reporter->poll_input();
+  // The opponent played the move pondered on: from now on this is the
+  // ordinary search of its "go" line, its clock counted from here.
+  if (event == InputEvent::PONDERHIT && limits.pondering) {
+    limits.pondering = 0;
+    start_deadline(limits, limits.ponder_budget_ms);
+  }
+  if (event != InputEvent::STOP) return 0;
+  limits.deadline = 0;
+  return 1;
+}
+
+int poll_says_stop(SearchState& s) {
+  const int stop_requested = poll_input_says_stop(s);
+  const bool node_limit_reached = s.limits.nodes != 0 && s.search_nodes >= s.limits.nodes;
+  if (clock_ms() + s.limits.stop_margin_ms > s.limits.deadline || stop_requested || node_limit_reached) {
+    s.stop_search = 1;
     return 1;
   }
   return 0;
@@ -71,23 +68,23 @@ void extend_line(PvLine& pv, const Move& move, const PvLine& child) {
 
 // A move that cut off at the current ply: quiet moves become killers; while
 // the last root result was a mate the move also becomes the mate killer.
-void record_cutoff(const Move& move) {
-  if (move.captured == 0) record_killer(move, ply);
-  if (last_root_score > MATE_BOUND || last_root_score < -MATE_BOUND) mate_killer[ply] = move;
+void record_cutoff(SearchState& s, const Move& move) {
+  if (move.captured == 0) record_killer(s, move, ply);
+  if (s.last_root_score > MATE_BOUND || s.last_root_score < -MATE_BOUND) s.mate_killer[ply] = move;
 }
 
-void note_root_best(const Move& move) {
-  root_best_move.from = move.from;
-  root_best_move.to = move.to;
-  root_best_move.captured = move.captured;
-  root_best_move.kind = move.kind;
+void note_root_best(SearchState& s, const Move& move) {
+  s.root_best_move.from = move.from;
+  s.root_best_move.to = move.to;
+  s.root_best_move.captured = move.captured;
+  s.root_best_move.kind = move.kind;
 }
 
-void raise_alpha(int& alpha, int r, PvLine& pv, const Move& move, const PvLine& child) {
+void raise_alpha(SearchState& s, int& alpha, int r, PvLine& pv, const Move& move, const PvLine& child) {
   alpha = r;
-  last_improving_score = r;
+  s.last_improving_score = r;
   extend_line(pv, move, child);
-  if (ply == 0) note_root_best(move);
+  if (ply == 0) note_root_best(s, move);
 }
 
 namespace {
@@ -118,27 +115,26 @@ void flip_side(Position& pos, bool with_table) {
 // loop. With the table, its move is tried first and best_move receives the
 // move that cut off or raised alpha last.
 template <bool WITH_TABLE>
-int search_moves(Position& pos, int alpha, int beta, int depth, PvLine& pv, bool root, const Move& table_move,
+int search_moves(SearchState& s, Position& pos, int alpha, int beta, int depth, PvLine& pv, bool root, const Move& table_move,
                  Move& best_move) {
   PvLine line;
   const int in_check = side_in_check(pos);
 
-  if (info_countdown < 0 && !stop_search) {
-    if (uci_currmove_info) print_currmove_info();
-    if (console_progress_info) print_progress_line();
-    info_countdown = REPORT_INTERVAL;
+  if (s.info_countdown < 0 && !s.stop_search) {
+    s.reporter->periodic(s);
+    s.info_countdown = REPORT_INTERVAL;
   }
 
   // Null move: let the opponent move twice; if that still fails high, so will a real move.
   if (depth >= NULL_MOVE_MIN_DEPTH && !last_move_noisy && !in_check && !pos.endgame) {
-    ++null_move_calls;
+    ++s.null_move_calls;
     const uint64_t key = pos.key;
     flip_side(pos, WITH_TABLE);
-    const int r = -alpha_beta(pos, -beta, 1 - beta, depth - NULL_MOVE_DEPTH_CUT, line);
+    const int r = -alpha_beta(s, pos, -beta, 1 - beta, depth - NULL_MOVE_DEPTH_CUT, line);
     pos.side = -pos.side;
     if (WITH_TABLE) pos.key = key;
     if (r >= beta) {
-      ++null_move_cutoffs;
+      ++s.null_move_cutoffs;
       return beta;
     }
   }
@@ -146,15 +142,15 @@ int search_moves(Position& pos, int alpha, int beta, int depth, PvLine& pv, bool
   Move list[MAX_MOVES];
   // Highest score first: a unique best is tried before sorting the rest.
   int first;
-  int n = generate_ordered_moves(pos, list, first);
+  int n = generate_ordered_moves(s, pos, list, first);
   if (n == 0) return in_check ? ply - MATE : 0;
   // The root searches the moves of "searchmoves" less those MultiPV has
   // already reported at this depth; the single-reply extension counts the
   // former, so every line of a depth is searched equally deep.
   int reply_count = n;
-  if (root && (search_root_move_count > 0 || excluded_root_move_count > 0)) {
-    reply_count = keep_root_moves(list, n);
-    n = drop_excluded_root_moves(list, reply_count);
+  if (root && (s.limits.searchmove_count > 0 || s.excluded_root_move_count > 0)) {
+    reply_count = keep_root_moves(s.limits, list, n);
+    n = drop_excluded_root_moves(s, list, reply_count);
     first = unique_best_move(list, n);
   }
   if (WITH_TABLE) first = put_table_move_first(list, n, first, table_move);
@@ -165,26 +161,26 @@ int search_moves(Position& pos, int alpha, int beta, int depth, PvLine& pv, bool
     if (tried == 2 && first >= 0) sort_moves(list, n);
     const Move& move = tried == 1 && first >= 0 ? list[first] : list[i];
     if (root) {
-      current_move_number = tried;
-      root_move_count = n;
-      current_root_move = move;
+      s.current_move_number = tried;
+      s.root_move_count = n;
+      s.current_root_move = move;
     }
     make_move(pos, move);
-    ++search_nodes;
-    const int r = -alpha_beta(pos, -beta, -alpha, depth - 1, line);
+    ++s.search_nodes;
+    const int r = -alpha_beta(s, pos, -beta, -alpha, depth - 1, line);
     unmake_move(pos);
     // Early in a search (fewer nodes than moves here) a fail-high only raises alpha.
-    if (r >= beta && search_nodes > static_cast<uint64_t>(n)) {
-      record_cutoff(move);
+    if (r >= beta && s.search_nodes > static_cast<uint64_t>(n)) {
+      record_cutoff(s, move);
       if (tried == 1)
-        ++first_move_cutoffs;
+        ++s.first_move_cutoffs;
       else
-        ++other_cutoffs;
+        ++s.other_cutoffs;
       if (WITH_TABLE) best_move = move;
       return beta;
     }
     if (r > alpha) {
-      raise_alpha(alpha, r, pv, move, line);
+      raise_alpha(s, alpha, r, pv, move, line);
       if (WITH_TABLE) best_move = move;
     }
   }
@@ -194,7 +190,7 @@ int search_moves(Position& pos, int alpha, int beta, int depth, PvLine& pv, bool
 // A node with the table: its entry may settle the node (never at the root,
 // which must give a move and a line), or give the move to try first; what
 // the search found is stored on the way out.
-int search_with_table(Position& pos, int alpha, int beta, int depth, PvLine& pv, bool root) {
+int search_with_table(SearchState& s, Position& pos, int alpha, int beta, int depth, PvLine& pv, bool root) {
   Move table_move{};
   if (const TableEntry* entry = probe_table(pos.key)) {
     if (!root && entry->depth >= depth) {
@@ -209,11 +205,11 @@ int search_with_table(Position& pos, int alpha, int beta, int depth, PvLine& pv,
     table_move.kind = entry->kind;
   }
   Move best_move{};
-  const int v = search_moves<true>(pos, alpha, beta, depth, pv, root, table_move, best_move);
-  if (stop_search) return v;
+  const int v = search_moves<true>(s, pos, alpha, beta, depth, pv, root, table_move, best_move);
+  if (s.stop_search) return v;
   // A MultiPV pass that leaves moves out at the root finds no value of the
   // root position; its entry must keep line 1's result and move.
-  if (root && excluded_root_move_count > 0) return v;
+  if (root && s.excluded_root_move_count > 0) return v;
   const TableBound bound = v >= beta ? BOUND_LOWER : v > alpha ? BOUND_EXACT : BOUND_UPPER;
   store_table(pos.key, depth, score_to_table(v, ply), bound, best_move);
   return v;
@@ -221,19 +217,19 @@ int search_with_table(Position& pos, int alpha, int beta, int depth, PvLine& pv,
 
 }  // namespace
 
-int alpha_beta(Position& pos, int alpha, int beta, int depth, PvLine& pv) {
-  --search_poll_countdown;
-  --info_countdown;
+int alpha_beta(SearchState& s, Position& pos, int alpha, int beta, int depth, PvLine& pv) {
+  --s.search_poll_countdown;
+  --s.info_countdown;
   pv.count = 0;
   if (alpha > MATE - 1 - ply) return alpha;
-  if (search_poll_countdown < 0) {
-    if (poll_says_stop()) return alpha;
-    search_poll_countdown = POLL_INTERVAL;
+  if (s.search_poll_countdown < 0) {
+    if (poll_says_stop(s)) return alpha;
+    s.search_poll_countdown = POLL_INTERVAL;
   }
-  reported_seldepth = iteration_depth;
+  s.reported_seldepth = s.iteration_depth;
 
   // The root itself, not a null-move search below it (which also stands at ply 0).
-  const bool root = ply == 0 && depth == iteration_depth;
+  const bool root = ply == 0 && depth == s.iteration_depth;
   const bool with_table = table_in_use();
   // The draw rules, with the table: this test also covers the quiescence
   // search's first position, and below it every move is a capture or a
@@ -242,13 +238,13 @@ int alpha_beta(Position& pos, int alpha, int beta, int depth, PvLine& pv) {
 
   if (depth <= 0 || ply > LAST_SEARCHING_PLY) {
     const int lazy = pos.material * pos.side;
-    if (iteration_depth < FIRST_QUIESCENT_ITERATION || lazy >= LAZY_MARGIN) return lazy;
+    if (s.iteration_depth < FIRST_QUIESCENT_ITERATION || lazy >= LAZY_MARGIN) return lazy;
     PvLine line;
-    return quiesce(pos, alpha, beta, line);
+    return quiesce(s, pos, alpha, beta, line);
   }
-  if (with_table) return search_with_table(pos, alpha, beta, depth, pv, root);
+  if (with_table) return search_with_table(s, pos, alpha, beta, depth, pv, root);
   Move unused;  // neither read nor written without the table
-  return search_moves<false>(pos, alpha, beta, depth, pv, root, unused, unused);
+  return search_moves<false>(s, pos, alpha, beta, depth, pv, root, unused, unused);
 }
 
 }  // namespace zolt

@@ -6,13 +6,8 @@
 #include "eval/tables.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "search/alphabeta.h"
 
 namespace zolt {
-
-Move killer1[MAX_PLY];
-Move killer2[MAX_PLY];
-Move mate_killer[MAX_PLY];
 
 namespace {
 
@@ -70,13 +65,14 @@ struct PlyTables {
   SquarePair old_k1, old_k2, old_mate;
   uint64_t destinations;
 
-  explicit PlyTables(int earlier)
-      : k1(killer1[ply]), k2(killer2[ply]), mate(mate_killer[ply]), best(root_pv.moves[ply]), old_killers(ply > 2),
-        old_k1(killer1[earlier]), old_k2(killer2[earlier]), old_mate(mate_killer[earlier]) {
+  PlyTables(const SearchState& s, int earlier)
+      : k1(s.killer1[ply]), k2(s.killer2[ply]), mate(s.mate_killer[ply]), best(s.root_pv.moves[ply]),
+        old_killers(ply > 2), old_k1(s.killer1[earlier]), old_k2(s.killer2[earlier]),
+        old_mate(s.mate_killer[earlier]) {
     destinations = destination_bit(k1) | destination_bit(k2) | destination_bit(mate) | destination_bit(best);
     if (old_killers) destinations |= destination_bit(old_k1) | destination_bit(old_k2) | destination_bit(old_mate);
   }
-  PlyTables() : PlyTables(ply > 2 ? ply - 2 : 0) {}
+  explicit PlyTables(const SearchState& s) : PlyTables(s, ply > 2 ? ply - 2 : 0) {}
 
   bool may_match(const Move& m) const { return destinations >> (m.to & 63) & 1; }
 
@@ -137,24 +133,24 @@ inline int capture_score(const Move& m, const Position& pos, const SquarePair& b
 
 }  // namespace
 
-void score_moves(Move* list, int n, const Position& pos) {
-  const PlyTables tables;
+void score_moves(const SearchState& s, Move* list, int n, const Position& pos) {
+  const PlyTables tables(s);
   for (int i = 0; i < n; ++i) list[i].score = tables.score(list[i], pos);
 }
 
-void score_captures(Move* list, int n, const Position& pos) {
-  const SquarePair best(root_pv.moves[ply]);
+void score_captures(const SearchState& s, Move* list, int n, const Position& pos) {
+  const SquarePair best(s.root_pv.moves[ply]);
   for (int i = 0; i < n; ++i) list[i].score = capture_score(list[i], pos, best);
 }
 
 // The generator has written every score but the table bonuses; only a move
 // that may match a table entry is scored again in full.
 // Both finish each score and look for the unique best in the same pass.
-int generate_ordered_moves(Position& pos, Move* list, int& first) {
+int generate_ordered_moves(const SearchState& s, Position& pos, Move* list, int& first) {
   const int n = generate_scored_moves(pos, list, GENERATED_TERMS);
   first = 0;
   if (n == 0) return n;
-  const PlyTables tables;
+  const PlyTables tables(s);
   if (tables.may_match(list[0])) list[0].score = tables.score(list[0], pos);
   UniqueBest best(list[0].score);
   for (int i = 1; i < n; ++i) {
@@ -165,11 +161,11 @@ int generate_ordered_moves(Position& pos, Move* list, int& first) {
   return n;
 }
 
-int generate_ordered_captures(Position& pos, Move* list, int& first) {
+int generate_ordered_captures(const SearchState& s, Position& pos, Move* list, int& first) {
   const int n = generate_scored_captures(pos, list);
   first = 0;
   if (n == 0) return n;
-  const SquarePair line(root_pv.moves[ply]);
+  const SquarePair line(s.root_pv.moves[ply]);
   if (line.matches(list[0])) list[0].score += BEST_LINE_BONUS;
   UniqueBest best(list[0].score);
   for (int i = 1; i < n; ++i) {
@@ -226,9 +222,9 @@ int unique_best_move(const Move* list, int n) {
   return best.result();
 }
 
-void record_killer(const Move& move, int at_ply) {
-  killer2[at_ply] = killer1[at_ply];
-  killer1[at_ply] = move;
+void record_killer(SearchState& s, const Move& move, int at_ply) {
+  s.killer2[at_ply] = s.killer1[at_ply];
+  s.killer1[at_ply] = move;
 }
 
 }  // namespace zolt

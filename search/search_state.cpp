@@ -1,25 +1,29 @@
 #include "search/search_state.h"
 
 #include "position/state.h"
-#include "search/alphabeta.h"
-#include "search/driver.h"
-#include "search/ordering.h"
-#include "search/quiesce.h"
 
 namespace zolt {
 
-void reset_search_state(SearchHistory history) {
-  search_nodes = 0;
-  qs_nodes = 0;
-  first_move_cutoffs = other_cutoffs = null_move_calls = null_move_cutoffs = 0;
-  root_best_move = Move{};
-  saved_best_move = Move{};
-  for (int i = 0; i < MAX_PLY; ++i) killer1[i] = killer2[i] = mate_killer[i] = Move{};
-  if (history == SearchHistory::KEEP) return;
-  root_pv = PvLine{};
-  last_root_score = 0;
+void clear_for_search(SearchState& s, bool keep_killers) {
+  s.stop_search = 0;
+  s.search_nodes = 0;
+  s.qs_nodes = 0;
+  s.first_move_cutoffs = s.other_cutoffs = s.null_move_calls = s.null_move_cutoffs = 0;
+  s.root_best_move = Move{};
+  s.saved_best_move = Move{};
+  s.completed_pv.count = 0;
+  s.root_line_count = 0;
+  s.excluded_root_move_count = 0;
+  if (keep_killers) return;
+  for (int i = 0; i < MAX_PLY; ++i) s.killer1[i] = s.killer2[i] = s.mate_killer[i] = Move{};
+}
+
+void forget_everything(SearchState& s) {
+  SearchReporter* reporter = s.reporter;
+  s = SearchState{};
+  s.limits = no_limits();
+  s.reporter = reporter;
   last_move_noisy = 0;
-  stop_search = 0;
   ply = 0;
 }
 

@@ -9,7 +9,8 @@
 
 #include "frontend/line_reader.h"
 #include "perft/suite.h"
-#include "search/timecontrol.h"
+#include "frontend/go_line.h"
+#include "search_helpers.h"
 
 using namespace zolt;
 
@@ -22,10 +23,13 @@ uint64_t expected_count(const std::string& line, int depth, int* last_depth = nu
   return expected[depth];
 }
 
-int64_t budget(const char* line, int side) {
-  set_uci_time_budget(line, side);
-  return time_limit_ms;
+SearchLimits go(const char* line, int side) {
+  Position pos = zolt_test::load_position(zolt_test::START_FEN);
+  pos.side = side;
+  return read_go_line(line, pos, 0, 1);
 }
+
+int64_t budget(const char* line, int side) { return go(line, side).budget_ms; }
 
 }  // namespace
 
@@ -59,8 +63,8 @@ TEST(HostileSuiteCounts, MalformedEntries) {
 
 TEST(HostileGoFields, HugeAndNegativeNumbers) {
   EXPECT_EQ(budget("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE), INT32_MAX / 30);
-  EXPECT_EQ(uci_wtime, INT32_MAX);
-  EXPECT_EQ(uci_btime, INT32_MAX);
+  EXPECT_EQ(go("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE).wtime, INT32_MAX);
+  EXPECT_EQ(go("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE).btime, INT32_MAX);
   // An increment near the int range is added in 64 bits, then held to half the clock.
   EXPECT_EQ(budget("go wtime 1000 winc 99999999999999999999\n", WHITE), 500);
   EXPECT_EQ(budget("go btime 1000 binc 2147483647\n", BLACK), 500);
@@ -69,11 +73,11 @@ TEST(HostileGoFields, HugeAndNegativeNumbers) {
   EXPECT_EQ(budget("go movetime 99999999999999999999\n", BLACK), INT32_MAX);
   // A sign is no digit: negative fields read as 0.
   EXPECT_EQ(budget("go wtime -5000 winc -100 movetime -1\n", WHITE), 0);
-  EXPECT_EQ(uci_wtime, 0);
+  EXPECT_EQ(go("go wtime -5000 winc -100 movetime -1\n", WHITE).wtime, 0);
   EXPECT_EQ(budget("go movestogo 99999999999999999999 wtime 3000\n", WHITE), 100);
   for (const char* line : {"go depth -5\n", "go depth 99999999999\n", "go depth 0\r\n"}) {
     EXPECT_EQ(budget(line, WHITE), 0) << line;
-    EXPECT_EQ(uci_depth_limit, 0) << line;
+    EXPECT_EQ(go(line, WHITE).depth, 0) << line;
   }
 }
 

@@ -39,8 +39,13 @@ int score_of(const Move* list, int n, const std::string& move) {
 
 class Ordering : public ::testing::Test {
  protected:
-  void SetUp() override { zolt_test::reset_search_state(); }
-  void TearDown() override { zolt_test::reset_search_state(); }
+  void TearDown() override { ply = 0; }
+
+  // Clears the killer tables as a UCI search does at its start.
+  void clear_killers() { clear_for_search(s, false); }
+
+  std::unique_ptr<SearchState> owned_ = zolt_test::fresh_search_state();
+  SearchState& s = *owned_;
 };
 
 }  // namespace
@@ -50,7 +55,7 @@ TEST_F(Ordering, StartPositionScoresAndSearchOrder) {
   Move list[MAX_MOVES];
   const int n = generate_moves(pos, list);
   ASSERT_EQ(n, 20);
-  score_moves(list, n, pos);
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "e2e4"), 30);
   EXPECT_EQ(score_of(list, n, "d2d4"), 29);
   EXPECT_EQ(score_of(list, n, "b1c3"), 25);
@@ -121,26 +126,26 @@ TEST_F(Ordering, BonusPrecedence) {
   Move list[MAX_MOVES];
   const int n = generate_moves(pos, list);
 
-  score_moves(list, n, pos);
+  score_moves(s, list, n, pos);
   const int capture_plain = score_of(list, n, "d5c6");
   const int knight_plain = score_of(list, n, "b1c3");
   const int knight_a3 = score_of(list, n, "b1a3");
   EXPECT_GT(capture_plain, 1100);  // queen value and capture bonus, give or take the square gain
 
-  killer1[0] = quiet(B1, 73);  // b1c3
-  killer2[0] = quiet(B1, 71);  // b1a3
-  root_pv.moves[0] = quiet(B1, 73);
-  score_moves(list, n, pos);
+  s.killer1[0] = quiet(B1, 73);  // b1c3
+  s.killer2[0] = quiet(B1, 71);  // b1a3
+  s.root_pv.moves[0] = quiet(B1, 73);
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "b1c3"), knight_plain + 360);  // the killer hides the best-line bonus
   EXPECT_EQ(score_of(list, n, "b1a3"), knight_a3 + 365);     // the older killer ranks higher
   EXPECT_GT(score_of(list, n, "d5c6"), score_of(list, n, "b1a3"));
 
-  zolt_test::clear_killers();
-  score_moves(list, n, pos);
+  clear_killers();
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "b1c3"), knight_plain + 900);
 
-  mate_killer[0] = quiet(B1, 71);
-  score_moves(list, n, pos);
+  s.mate_killer[0] = quiet(B1, 71);
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "b1a3"), knight_a3 + 370);
 }
 
@@ -148,19 +153,19 @@ TEST_F(Ordering, KillersOfTwoPliesEarlier) {
   Position pos = load_position("4k3/8/8/8/8/8/8/1N2K3 w - - 0 1");
   Move list[MAX_MOVES];
   const int n = generate_moves(pos, list);
-  score_moves(list, n, pos);
+  score_moves(s, list, n, pos);
   const int plain = score_of(list, n, "b1c3");
 
-  killer1[1] = quiet(B1, 73);
+  s.killer1[1] = quiet(B1, 73);
   ply = 3;
-  score_moves(list, n, pos);
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "b1c3"), plain + 340);
-  killer2[1] = quiet(B1, 73);
-  killer1[1] = Move{};
-  score_moves(list, n, pos);
+  s.killer2[1] = quiet(B1, 73);
+  s.killer1[1] = Move{};
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "b1c3"), plain + 345);
   ply = 2;  // only from ply 3 on
-  score_moves(list, n, pos);
+  score_moves(s, list, n, pos);
   EXPECT_EQ(score_of(list, n, "b1c3"), plain);
   ply = 0;
 }
@@ -170,18 +175,18 @@ TEST_F(Ordering, CapturesGetOnlyTheBestLineBonus) {
   Move list[MAX_MOVES];
   const int n = generate_captures(pos, list);
   ASSERT_EQ(n, 1);
-  killer1[0] = list[0];
-  score_captures(list, n, pos);
+  s.killer1[0] = list[0];
+  score_captures(s, list, n, pos);
   const int plain = list[0].score;
   EXPECT_GE(plain, 900);
-  root_pv.moves[0] = list[0];
-  score_captures(list, n, pos);
+  s.root_pv.moves[0] = list[0];
+  score_captures(s, list, n, pos);
   EXPECT_EQ(list[0].score, plain + 900);
 }
 
 TEST_F(Ordering, RecordKillerShifts) {
-  record_killer(quiet(B1, 73), 5);
-  record_killer(quiet(G1, 76), 5);
-  EXPECT_EQ(killer1[5].to, 76);
-  EXPECT_EQ(killer2[5].to, 73);
+  record_killer(s, quiet(B1, 73), 5);
+  record_killer(s, quiet(G1, 76), 5);
+  EXPECT_EQ(s.killer1[5].to, 76);
+  EXPECT_EQ(s.killer2[5].to, 73);
 }

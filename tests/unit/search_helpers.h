@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "eval/tables.h"
 #include "frontend/fen.h"
@@ -15,6 +17,7 @@
 #include "position/state.h"
 #include "search/alphabeta.h"
 #include "search/ordering.h"
+#include "search/report.h"
 #include "search/search_state.h"
 
 namespace zolt_test {
@@ -62,14 +65,43 @@ inline bool make_named_move(zolt::Position& pos, zolt::Square from, zolt::Square
   return false;
 }
 
-inline void clear_killers() {
-  for (int i = 0; i < zolt::MAX_PLY; ++i) zolt::killer1[i] = zolt::killer2[i] = zolt::mate_killer[i] = zolt::Move{};
+// A reporter that reads no input and prints nothing.
+inline zolt::SearchReporter& silent_reporter() {
+  static zolt::SearchReporter reporter;
+  return reporter;
 }
 
-// A clean search state: no killers, no previous line, no stop, no deadline.
-inline void reset_search_state() {
-  quiet_standard_input();
-  zolt::reset_search_state(zolt::SearchHistory::FORGET);
+// A fresh search state: nothing carried over from an earlier search, no
+// time limit, silent. The record is large, so it lives on the heap.
+inline std::unique_ptr<zolt::SearchState> fresh_search_state(zolt::SearchReporter& reporter = silent_reporter()) {
+  auto state = std::make_unique<zolt::SearchState>();
+  state->reporter = &reporter;
+  zolt::forget_everything(*state);
+  state->limits = zolt::console_limits(zolt::NO_TIME_LIMIT, 0);
+  return state;
 }
+
+// Records what a search reported, for tests that read it without parsing text.
+struct RecordingReporter : zolt::SearchReporter {
+  struct Depth {
+    int depth;      // as reported
+    int score;
+    int lines;      // 0: one line (s.root_pv), else the MultiPV lines
+    zolt::Move first;  // the first move of the best line
+  };
+  std::vector<Depth> depths;
+  zolt::Move best{}, reply{};
+  int answers = 0;
+
+  void depth_done(const zolt::SearchState& s, const zolt::Position&, int depth, int v, int, int) override {
+    const zolt::PvLine& line = s.root_line_count > 0 ? s.root_lines[0].pv : s.root_pv;
+    depths.push_back({depth, v, s.root_line_count, line.count > 0 ? line.moves[0] : zolt::Move{}});
+  }
+  void best_move(const zolt::SearchState&, const zolt::Move& move, const zolt::Move& expected, bool) override {
+    best = move;
+    reply = expected;
+    ++answers;
+  }
+};
 
 }  // namespace zolt_test

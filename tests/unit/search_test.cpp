@@ -4,10 +4,6 @@
 
 #include "eval/evaluate.h"
 #include "position/attacks.h"
-#include "search/clock.h"
-#include "search/driver.h"
-#include "search/quiesce.h"
-#include "search/timecontrol.h"
 #include "search_helpers.h"
 
 using namespace zolt;
@@ -19,27 +15,28 @@ namespace {
 class Search : public ::testing::Test {
  protected:
   void SetUp() override {
-    zolt_test::reset_search_state();
-    deadline = clock_ms() + NO_TIME_LIMIT;
-    search_poll_countdown = 1 << 30;
-    info_countdown = 1 << 30;
+    s.search_poll_countdown = 1 << 30;
+    s.info_countdown = 1 << 30;
   }
-  void TearDown() override { zolt_test::reset_search_state(); }
+  void TearDown() override { ply = 0; }
+
+  std::unique_ptr<SearchState> owned_ = zolt_test::fresh_search_state();
+  SearchState& s = *owned_;
 
   // One root call the way the driver makes it.
   int search(Position& pos, int depth, int alpha = -MATE, int beta = MATE) {
     ply = 0;
-    iteration_depth = depth;
-    return alpha_beta(pos, alpha, beta, depth, root_pv);
+    s.iteration_depth = depth;
+    return alpha_beta(s, pos, alpha, beta, depth, s.root_pv);
   }
 
   // Null-move searches the root alone starts at depth 4 (its children have
   // only 3 plies left).
   int root_null_moves(Position& pos, int depth = 4) {
     prepare_evaluation(pos);
-    const int before = null_move_calls;
+    const int before = s.null_move_calls;
     search(pos, depth);
-    return null_move_calls - before;
+    return s.null_move_calls - before;
   }
 };
 
@@ -57,8 +54,8 @@ void play(Position& pos, std::initializer_list<const char*> moves) {
 TEST_F(Search, MateAndStalemateScores) {
   Position mated = load_position("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   ply = 3;
-  iteration_depth = 1;
-  EXPECT_EQ(alpha_beta(mated, -MATE, MATE, 1, root_pv), -(9999999 - 3));
+  s.iteration_depth = 1;
+  EXPECT_EQ(alpha_beta(s, mated, -MATE, MATE, 1, s.root_pv), -(9999999 - 3));
 
   Position stalemate = load_position("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
   stalemate.material = -5000;
@@ -72,21 +69,21 @@ TEST_F(Search, SingleReplyAndCheckAreExtended) {
   Move list[MAX_MOVES];
   const int n = generate_moves(normal, list);
   search(normal, 1);
-  EXPECT_EQ(search_nodes, static_cast<uint64_t>(n));
+  EXPECT_EQ(s.search_nodes, static_cast<uint64_t>(n));
 
   Position single = load_position("7k/8/8/8/8/p7/P7/K7 w - - 0 1");
   ASSERT_EQ(generate_moves(single, list), 1);
   ASSERT_FALSE(side_in_check(single));
-  search_nodes = 0;
+  s.search_nodes = 0;
   search(single, 1);
-  EXPECT_GT(search_nodes, 1u);
+  EXPECT_GT(s.search_nodes, 1u);
 
   Position check = load_position("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
   const int evasions = generate_moves(check, list);
   ASSERT_GT(evasions, 1);
-  search_nodes = 0;
+  s.search_nodes = 0;
   search(check, 1);
-  EXPECT_GT(search_nodes, static_cast<uint64_t>(evasions));
+  EXPECT_GT(s.search_nodes, static_cast<uint64_t>(evasions));
 }
 
 TEST_F(Search, HorizonScoresMaterialInEarlyIterations) {
@@ -95,24 +92,24 @@ TEST_F(Search, HorizonScoresMaterialInEarlyIterations) {
   prepare_evaluation(pos);
   const int kept = pos.material;
   PvLine line;
-  iteration_depth = 5;
-  EXPECT_EQ(alpha_beta(pos, -MATE, MATE, 0, line), kept);
+  s.iteration_depth = 5;
+  EXPECT_EQ(alpha_beta(s, pos, -MATE, MATE, 0, line), kept);
   pos.side = BLACK;
-  EXPECT_EQ(alpha_beta(pos, -MATE, MATE, 0, line), -kept);
+  EXPECT_EQ(alpha_beta(s, pos, -MATE, MATE, 0, line), -kept);
   pos.side = WHITE;
 
   // From the sixth iteration the quiescence search resolves the capture.
-  iteration_depth = 6;
-  const uint64_t qs_before = qs_nodes;
-  EXPECT_GT(alpha_beta(pos, -MATE, MATE, 0, line), kept + 500);
-  EXPECT_GT(qs_nodes, qs_before);
+  s.iteration_depth = 6;
+  const uint64_t qs_before = s.qs_nodes;
+  EXPECT_GT(alpha_beta(s, pos, -MATE, MATE, 0, line), kept + 500);
+  EXPECT_GT(s.qs_nodes, qs_before);
   EXPECT_EQ(line.count, 0);  // quiescence moves never enter a line
 
   // Far enough ahead, the leaf needs no quiescence search.
   pos.material = 1000;
-  const uint64_t qs_lazy = qs_nodes;
-  EXPECT_EQ(alpha_beta(pos, -MATE, MATE, 0, line), 1000);
-  EXPECT_EQ(qs_nodes, qs_lazy);
+  const uint64_t qs_lazy = s.qs_nodes;
+  EXPECT_EQ(alpha_beta(s, pos, -MATE, MATE, 0, line), 1000);
+  EXPECT_EQ(s.qs_nodes, qs_lazy);
 }
 
 TEST_F(Search, NullMoveOnlyAfterQuietMovesInTheMiddleGame) {
@@ -151,17 +148,17 @@ TEST_F(Search, CutoffsFeedTheKillerTables) {
   capture.to = 54;
   capture.captured = -PAWN;
   ply = 4;
-  record_cutoff(quiet);
-  EXPECT_EQ(killer1[4].to, 73);
-  record_cutoff(capture);
-  EXPECT_EQ(killer1[4].to, 73);
-  EXPECT_EQ(killer2[4].to, 0);
-  EXPECT_EQ(mate_killer[4].to, 0);
+  record_cutoff(s, quiet);
+  EXPECT_EQ(s.killer1[4].to, 73);
+  record_cutoff(s, capture);
+  EXPECT_EQ(s.killer1[4].to, 73);
+  EXPECT_EQ(s.killer2[4].to, 0);
+  EXPECT_EQ(s.mate_killer[4].to, 0);
 
-  last_root_score = MATE - 20;  // the last root result was a mate
-  record_cutoff(capture);
-  EXPECT_EQ(mate_killer[4].to, 54);
-  EXPECT_EQ(killer1[4].to, 73);
+  s.last_root_score = MATE - 20;  // the last root result was a mate
+  record_cutoff(s, capture);
+  EXPECT_EQ(s.mate_killer[4].to, 54);
+  EXPECT_EQ(s.killer1[4].to, 73);
   ply = 0;
 }
 
@@ -169,11 +166,11 @@ TEST_F(Search, RootLineStartsWithTheBestMove) {
   Position pos = load_position("r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 2 3");
   prepare_evaluation(pos);
   const int v = search(pos, 3);
-  ASSERT_GT(root_pv.count, 0);
-  EXPECT_EQ(root_pv.moves[0].from, root_best_move.from);
-  EXPECT_EQ(root_pv.moves[0].to, root_best_move.to);
+  ASSERT_GT(s.root_pv.count, 0);
+  EXPECT_EQ(s.root_pv.moves[0].from, s.root_best_move.from);
+  EXPECT_EQ(s.root_pv.moves[0].to, s.root_best_move.to);
   // Qxf7 mates.
-  EXPECT_EQ(root_best_move.to, F8 + 10);
+  EXPECT_EQ(s.root_best_move.to, F8 + 10);
   EXPECT_EQ(v, MATE - 1);
 }
 
@@ -183,9 +180,9 @@ TEST_F(Search, DeepLinesStayInsideThePerPlyTables) {
   Position pos = load_position("8/8/8/4k3/8/8/2Q5/4K3 w - - 0 1");
   prepare_evaluation(pos);
   ply = 60;
-  iteration_depth = 8;
+  s.iteration_depth = 8;
   PvLine line;
-  alpha_beta(pos, -MATE, MATE, 8, line);
+  alpha_beta(s, pos, -MATE, MATE, 8, line);
   EXPECT_EQ(ply, 60);
   EXPECT_LE(line.count, MAX_PLY - 60);
 }

@@ -5,11 +5,9 @@
 
 #include <string>
 
-#include "frontend/play.h"
-#include "search/clock.h"
-#include "search/driver.h"
-#include "search/quiesce.h"
-#include "search/timecontrol.h"
+#include "frontend/notation.h"
+#include "frontend/search_reports.h"
+#include "search/deepening.h"
 #include "search_helpers.h"
 
 using namespace zolt;
@@ -33,19 +31,17 @@ const SignatureCase CASES[] = {
     {"8/5P1k/8/8/8/8/6p1/K7 w - - 0 1", 7, 324885, "f7f8q"},
 };
 
+// A fresh UCI search to the case's depth; its best move's text.
 std::string search_fixed_depth(const SignatureCase& c, uint64_t& nodes) {
-  zolt_test::reset_search_state();
+  const auto state = zolt_test::fresh_search_state();
   Position pos = zolt_test::load_position(c.fen);
-  const std::string go = "go depth " + std::to_string(c.depth) + "\n";
-  set_uci_time_budget(go.c_str(), pos.side);
-  testing::internal::CaptureStdout();
-  run_uci_search(pos, 0);
-  const std::string out = testing::internal::GetCapturedStdout();
-  nodes = search_nodes + qs_nodes;
-  const size_t at = out.find("bestmove ");
-  if (at == std::string::npos) return "<none>";
-  // The move alone, without the reply it expects.
-  return out.substr(at + 9, out.find_first_of(" \n", at + 9) - at - 9);
+  zolt_test::RecordingReporter reporter;
+  run_uci_search(*state, pos, console_limits(NO_TIME_LIMIT, c.depth), reporter, false);
+  nodes = state->search_nodes + state->qs_nodes;
+  if (reporter.answers != 1) return "<none>";
+  char text[MOVE_TEXT_CHARS];
+  coordinate_move_text(reporter.best, text);
+  return text;
 }
 
 }  // namespace
@@ -79,23 +75,18 @@ TEST(SearchSignature, ConsoleReplyWithMateKillers) {
       // Searched right after a mate was seen: the mate killers are in play.
       {"2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25", 6, 22068, C8, C1},
   };
-  const int saved_bound = depth_bound;
-  const int saved_progress = console_progress_info;
-  console_progress_info = 0;
-  zolt_test::reset_search_state();
+  // One state for both replies, as the console keeps it; the console's
+  // reports are made too (they play the line on a copy of the board).
+  const auto state = zolt_test::fresh_search_state();
+  ConsoleReporter reporter(false);
+  zolt_test::quiet_standard_input();  // the console's search reads its input
   for (const ReplyCase& c : cases) {
     Position pos = zolt_test::load_position(c.fen);
-    depth_bound = c.depth + 1;
-    stop_search = 0;
-    deadline = clock_ms() + NO_TIME_LIMIT;
-    qs_nodes = 0;
     testing::internal::CaptureStdout();
-    const Move reply = run_console_reply(pos);
+    const Move reply = run_console_reply(*state, pos, console_limits(NO_TIME_LIMIT, c.depth), reporter);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(search_nodes + qs_nodes, c.nodes) << c.fen;
+    EXPECT_EQ(state->search_nodes + state->qs_nodes, c.nodes) << c.fen;
     EXPECT_EQ(reply.from, c.from) << c.fen;
     EXPECT_EQ(reply.to, c.to) << c.fen;
   }
-  depth_bound = saved_bound;
-  console_progress_info = saved_progress;
 }

@@ -4,9 +4,7 @@
 #include "frontend/notation.h"
 #include "position/key.h"
 #include "search/draw.h"
-#include "search/clock.h"
-#include "search/driver.h"
-#include "search/timecontrol.h"
+#include "search/deepening.h"
 #include "search/tt.h"
 #include "search_helpers.h"
 
@@ -115,7 +113,8 @@ TEST(Table, MateScoresCountFromTheStoredPosition) {
 // none of them and leaves the position as it found it.
 TEST(Table, AStoredMoveThatIsNotLegalIsNeverPlayed) {
   ASSERT_EQ(resize_table(1), 1);
-  zolt_test::reset_search_state();
+  const auto state = zolt_test::fresh_search_state();
+  SearchState& s = *state;
   Position pos = zolt_test::load_position("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   const Position before = pos;
   const Move nonsense = move_of(A1, H8);
@@ -128,23 +127,19 @@ TEST(Table, AStoredMoveThatIsNotLegalIsNeverPlayed) {
     unmake_move(pos);
   }
   const KeyTrackingScope keys(1);
-  deadline = clock_ms() + NO_TIME_LIMIT;
-  search_poll_countdown = 1 << 30;
-  const int progress = console_progress_info;
-  console_progress_info = 0;
+  s.search_poll_countdown = 1 << 30;
   for (int depth = 1; depth <= 5; ++depth) {
     ply = 0;
-    iteration_depth = depth;
-    alpha_beta(pos, -INFINITE_SCORE, INFINITE_SCORE, depth, root_pv);
-    ASSERT_GT(root_pv.count, 0);
+    s.iteration_depth = depth;
+    alpha_beta(s, pos, -INFINITE_SCORE, INFINITE_SCORE, depth, s.root_pv);
+    ASSERT_GT(s.root_pv.count, 0);
     bool legal = false;
     for (int i = 0; i < n; ++i)
-      legal |= list[i].from == root_pv.moves[0].from && list[i].to == root_pv.moves[0].to;
+      legal |= list[i].from == s.root_pv.moves[0].from && list[i].to == s.root_pv.moves[0].to;
     EXPECT_TRUE(legal) << depth;
   }
   EXPECT_TRUE(memcmp(pos.board, before.board, sizeof pos.board) == 0);
   EXPECT_EQ(pos.key, before.key);
-  console_progress_info = progress;
   resize_table(0);
 }
 
@@ -193,16 +188,13 @@ TEST(Draw, FiftyMoveRule) {
 // The engine's own move after a search is played with the key kept, with or
 // without a table, so the position's key is right for the next search.
 TEST(Table, TheBoardKeepsItsKeyAcrossSearchesWithAndWithoutTable) {
-  zolt_test::reset_search_state();
+  const auto state = zolt_test::fresh_search_state();
   Position pos = zolt_test::load_position(zolt_test::START_FEN);
-  deadline = clock_ms() + NO_TIME_LIMIT;
-  uci_depth_limit = 3;
+  SearchLimits limits = console_limits(NO_TIME_LIMIT, 3);
   for (int megabytes : {0, 1, 0}) {
     resize_table(megabytes);
-    stop_search = 0;
-    run_uci_search(pos, 0);
+    run_uci_search(*state, pos, limits, zolt_test::silent_reporter(), false);
     EXPECT_EQ(pos.key, position_key(pos)) << megabytes;
   }
-  uci_depth_limit = 0;
   resize_table(0);
 }
