@@ -75,21 +75,21 @@ uint64_t field_value(const char* line, int length, const char* word, uint64_t ma
 }
 
 // Reads the clock fields at their fixed places and the budget they give.
-void read_clock_fields(const char* line, int length, int side, int32_t overhead_ms, SearchLimits& limits) {
+void set_uci_time_budget(const char* line, int length, int side, int32_t overhead_ms, SearchLimits& limits) {
   limits.budget_ms = UNSET_BUDGET;
   if (length > 4 && line[3] == 'i' && line[4] == 'n') {
     limits.budget_ms = INFINITE_BUDGET;
     limits.infinite = 1;
   }
-  scan_keyword(line, length, "mo", MOVETIME_NUMBER_OFFSET, limits.movetime);
-  scan_keyword(line, length, "wt", TIME_NUMBER_OFFSET, limits.wtime);
-  scan_keyword(line, length, "wi", INC_NUMBER_OFFSET, limits.winc);
-  scan_keyword(line, length, "bt", TIME_NUMBER_OFFSET, limits.btime);
-  scan_keyword(line, length, "bi", INC_NUMBER_OFFSET, limits.binc);
-  if (limits.movetime == 0 && limits.budget_ms == UNSET_BUDGET)
-    limits.budget_ms = side == WHITE ? budget_from_clock(limits.wtime, limits.winc, overhead_ms)
-                                     : budget_from_clock(limits.btime, limits.binc, overhead_ms);
-  if (limits.movetime > 0) limits.budget_ms = limits.movetime;
+  scan_keyword(line, length, "mo", MOVETIME_NUMBER_OFFSET, limits.uci_movetime);
+  scan_keyword(line, length, "wt", TIME_NUMBER_OFFSET, limits.uci_wtime);
+  scan_keyword(line, length, "wi", INC_NUMBER_OFFSET, limits.uci_winc);
+  scan_keyword(line, length, "bt", TIME_NUMBER_OFFSET, limits.uci_btime);
+  scan_keyword(line, length, "bi", INC_NUMBER_OFFSET, limits.uci_binc);
+  if (limits.uci_movetime == 0 && limits.budget_ms == UNSET_BUDGET)
+    limits.budget_ms = side == WHITE ? budget_from_clock(limits.uci_wtime, limits.uci_winc, overhead_ms)
+                                     : budget_from_clock(limits.uci_btime, limits.uci_binc, overhead_ms);
+  if (limits.uci_movetime > 0) limits.budget_ms = limits.uci_movetime;
   if (limits.infinite) limits.budget_ms = INFINITE_BUDGET;
 }
 
@@ -151,7 +151,7 @@ SearchLimits read_go_line(const char* line, const Position& pos, int32_t overhea
   const int length = static_cast<int>(strlen(line));
   SearchLimits limits = no_limits();
   limits.lines = lines;
-  read_clock_fields(line, length, pos.side, overhead_ms, limits);
+  set_uci_time_budget(line, length, pos.side, overhead_ms, limits);
   read_search_limits(line, length, limits);
   start_deadline(limits, limits.budget_ms);
   read_search_moves(line, length, pos, limits);
@@ -159,7 +159,7 @@ SearchLimits read_go_line(const char* line, const Position& pos, int32_t overhea
 }
 
 bool go_asks_for_analysis(const SearchLimits& limits) {
-  const bool clock = limits.wtime > 0 || limits.btime > 0 || limits.movetime > 0;
+  const bool clock = limits.uci_wtime > 0 || limits.uci_btime > 0 || limits.uci_movetime > 0;
   const bool limit = limits.depth > 0 || limits.nodes > 0;
   return limits.infinite || limits.pondering || limits.searchmove_count > 0 || limits.mate > 0 || (limit && !clock);
 }
@@ -169,10 +169,10 @@ void log_time_settings(FILE* log, const SearchLimits& limits) {
   fprintf(log, "Timesettings: \n");
   fprintf(log, "calctime: %d\n", low_word(limits.budget_ms));
   fprintf(log, "search_time 2 (search-start): %d\n", low_word(limits.deadline - clock_ms()));
-  fprintf(log, "white time: %d\n", limits.wtime);
-  fprintf(log, "black time: %d\n", limits.btime);
-  fprintf(log, "white inc time: %d\n", limits.winc);
-  fprintf(log, "black inc time: %d\n", limits.binc);
+  fprintf(log, "white time: %d\n", limits.uci_wtime);
+  fprintf(log, "black time: %d\n", limits.uci_btime);
+  fprintf(log, "white inc time: %d\n", limits.uci_winc);
+  fprintf(log, "black inc time: %d\n", limits.uci_binc);
   fflush(log);
 }
 

@@ -26,7 +26,7 @@ int32_t low_word(uint64_t value) { return static_cast<int32_t>(static_cast<uint3
 bool is_mate_score(int v) { return v > MATE_BOUND || v < -MATE_BOUND; }
 int mate_moves(int v) { return (MATE - abs(v)) / 2 + 1; }
 
-int64_t elapsed_ms(const SearchState& s) { return clock_ms() - s.start_ms; }
+int64_t elapsed_ms(const SearchState& s) { return clock_ms() - s.search_start; }
 
 // Nodes per second; 0 while no millisecond has passed.
 double nodes_per_second(const SearchState& s, int64_t t) { return t > 0 ? s.search_nodes * 1000.0 / t : 0.0; }
@@ -178,7 +178,7 @@ void print_report_line(const Position& pos, const PvLine& line, int count, int i
 
 }  // namespace
 
-InputEvent poll_search_input() {
+InputEvent poll_input() {
   if (!input_available()) return InputEvent::NONE;
   const char* text;
   const int length = input_peek_line(&text);
@@ -202,12 +202,12 @@ InputEvent poll_search_input() {
 
 void InputReporter::wait_for_input() { input_wait_line(); }
 
-void UciReporter::periodic(const SearchState& s) {
+void print_currmove_info(const SearchState& s) {
   // Before the first root move of a MultiPV pass no root move is under way.
   if (s.current_move_number == 0) return;
   printf("info depth %d ", s.iteration_depth);
   printf("nodes %" PRIu64 " ", s.search_nodes);
-  print_uci_score(s.last_score);
+  print_uci_score(s.uci_last_score);
   printf("nps %.0f ", nodes_per_second(s, elapsed_ms(s)));
   printf("currmove ");
   print_square(s.current_root_move.from);
@@ -259,7 +259,7 @@ void UciReporter::best_move(const SearchState& s, const Move& best, const Move& 
   log_statistics_and_bestmove(s, best, reply, searched);
 }
 
-void ConsoleReporter::periodic(const SearchState& s) {
+void print_progress_line(const SearchState& s) {
   printf("%3d ", s.iteration_depth);
   printf("%11d", low_word(s.search_nodes));
   printf(" ");
@@ -297,6 +297,10 @@ void ConsoleReporter::depth_done(const SearchState& s, const Position& pos, int 
   printf("\n");
   fflush(stdout);
 }
+
+void UciReporter::periodic(const SearchState& s) { print_currmove_info(s); }
+
+void ConsoleReporter::periodic(const SearchState& s) { print_progress_line(s); }
 
 SearchState& front_end_search_state() {
   static SearchState state;

@@ -18,12 +18,16 @@ namespace zolt {
 //   anything else: consumed without effect.
 // The front end reads a line left waiting after the search returns, so a
 // "quit" or the end of input still ends the program.
-InputEvent poll_search_input();
+InputEvent poll_input();
+
+// The periodic lines: UCI's current root move, the console's progress line.
+void print_currmove_info(const SearchState& s);
+void print_progress_line(const SearchState& s);
 
 // A reporter that reads the input as above and waits on it.
 class InputReporter : public SearchReporter {
  public:
-  InputEvent poll_input() override { return poll_search_input(); }
+  InputEvent poll_input() override { return zolt::poll_input(); }
   void wait_for_input() override;
 };
 

@@ -140,7 +140,7 @@ DeepeningResult deepen(SearchState& s, Position& pos, const DeepeningSettings& s
   clear_for_search(s, settings.keeps_killers);
   Move root_moves[MAX_MOVES];
   const int n = keep_root_moves(s.limits, root_moves, generate_moves(pos, root_moves));
-  s.start_ms = clock_ms();
+  s.search_start = clock_ms();
 
   const int depth_limit = s.limits.depth ? s.limits.depth + 1 : MAX_ITERATION_DEPTH;
   const int wanted_lines = s.limits.lines < n ? s.limits.lines : n;
@@ -153,11 +153,11 @@ DeepeningResult deepen(SearchState& s, Position& pos, const DeepeningSettings& s
     s.saved_best_move = s.root_best_move;
     if (wanted_lines > 1) s.current_move_number = 0;
     int v = search_depth(s, pos, alpha, beta, d, settings);
-    s.last_score = v;
+    s.uci_last_score = v;
     if (s.stop_search) break;  // an interrupted iteration is not reported
     if (wanted_lines > 1) {
       search_root_lines(s, pos, d, v, wanted_lines);
-      v = s.last_score = s.root_lines[0].score;
+      v = s.uci_last_score = s.root_lines[0].score;
       // A depth cut short in a later line still answers with its best finished line.
       s.saved_best_move = s.root_best_move;
     }

@@ -16,7 +16,7 @@ constexpr int MAX_SEARCH_DEPTH_LIMIT = 63;         // the deepest iteration a se
 
 struct SearchLimits {
   // The clock fields of the line in milliseconds, 0 when absent.
-  int32_t wtime, btime, winc, binc, movetime;
+  int32_t uci_wtime, uci_btime, uci_winc, uci_binc, uci_movetime;
   // Iterations 1 .. depth with no time limit; 0: up to MAX_SEARCH_DEPTH_LIMIT.
   int depth;
   // The search stops at the first poll once it has counted this many nodes; 0: no limit.

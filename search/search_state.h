@@ -40,11 +40,11 @@ struct SearchState {
   int stop_search;  // 1 once a poll decided to stop
   uint64_t search_nodes;
   uint64_t qs_nodes;  // calls of the quiescence search
-  int64_t start_ms;   // clock reading when the search started
+  int64_t search_start;  // clock reading when the search started
   int iteration_depth;
   int search_poll_countdown;  // nodes until the next input/time poll
   int reported_seldepth;
-  int last_score;  // the result of the last root call, shown by the current-move lines
+  int uci_last_score;  // the result of the last root call, shown by the current-move lines
   Move root_best_move;
   Move saved_best_move;  // what is played when an iteration is cut short
   Move current_root_move;

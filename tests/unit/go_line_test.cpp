@@ -37,13 +37,13 @@ TEST(TimeBudget, FromTheClockOfTheSideToMove) {
 
 TEST(TimeBudget, ReadsTheFieldsOfTheLine) {
   const SearchLimits limits = go("go wtime 1234 btime 5678 winc 11 binc 22\n", WHITE);
-  EXPECT_EQ(limits.wtime, 1234);
-  EXPECT_EQ(limits.btime, 5678);
-  EXPECT_EQ(limits.winc, 11);
-  EXPECT_EQ(limits.binc, 22);
+  EXPECT_EQ(limits.uci_wtime, 1234);
+  EXPECT_EQ(limits.uci_btime, 5678);
+  EXPECT_EQ(limits.uci_winc, 11);
+  EXPECT_EQ(limits.uci_binc, 22);
   // A carriage return ends a number like a blank.
   const SearchLimits black = go("go wtime 60000 btime 60000\r\n", BLACK);
-  EXPECT_EQ(black.btime, 60000);
+  EXPECT_EQ(black.uci_btime, 60000);
   EXPECT_EQ(black.budget_ms, 2000);
 }
 
@@ -173,7 +173,7 @@ TEST(SearchLimits, SearchmovesKeepsTheLegalMovesNamed) {
   // The "mo" of searchmoves is no movetime, and its moves end at the next keyword.
   SearchLimits limits = read_go_line("go searchmoves e2e4 a2a3 e9e4 e2e4 g1f3 wtime 60000 btime 1000\n", pos, 0, 1);
   EXPECT_EQ(limits.infinite, 0);
-  EXPECT_EQ(limits.movetime, 0);
+  EXPECT_EQ(limits.uci_movetime, 0);
   EXPECT_EQ(limits.budget_ms, 2000);
   ASSERT_EQ(limits.searchmove_count, 3);
   Move list[MAX_MOVES];

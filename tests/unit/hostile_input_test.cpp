@@ -63,8 +63,8 @@ TEST(HostileSuiteCounts, MalformedEntries) {
 
 TEST(HostileGoFields, HugeAndNegativeNumbers) {
   EXPECT_EQ(budget("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE), INT32_MAX / 30);
-  EXPECT_EQ(go("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE).wtime, INT32_MAX);
-  EXPECT_EQ(go("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE).btime, INT32_MAX);
+  EXPECT_EQ(go("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE).uci_wtime, INT32_MAX);
+  EXPECT_EQ(go("go wtime 99999999999999999999 btime 99999999999999999999\n", WHITE).uci_btime, INT32_MAX);
   // An increment near the int range is added in 64 bits, then held to half the clock.
   EXPECT_EQ(budget("go wtime 1000 winc 99999999999999999999\n", WHITE), 500);
   EXPECT_EQ(budget("go btime 1000 binc 2147483647\n", BLACK), 500);
@@ -73,7 +73,7 @@ TEST(HostileGoFields, HugeAndNegativeNumbers) {
   EXPECT_EQ(budget("go movetime 99999999999999999999\n", BLACK), INT32_MAX);
   // A sign is no digit: negative fields read as 0.
   EXPECT_EQ(budget("go wtime -5000 winc -100 movetime -1\n", WHITE), 0);
-  EXPECT_EQ(go("go wtime -5000 winc -100 movetime -1\n", WHITE).wtime, 0);
+  EXPECT_EQ(go("go wtime -5000 winc -100 movetime -1\n", WHITE).uci_wtime, 0);
   EXPECT_EQ(budget("go movestogo 99999999999999999999 wtime 3000\n", WHITE), 100);
   for (const char* line : {"go depth -5\n", "go depth 99999999999\n", "go depth 0\r\n"}) {
     EXPECT_EQ(budget(line, WHITE), 0) << line;

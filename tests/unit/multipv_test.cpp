@@ -119,7 +119,7 @@ TEST(CurrentMoveLine, ScoresAMateAsTheDepthReportsDo) {
   UciReporter reporter;
   for (const auto& c : {std::make_pair(MATE - 5, "score mate 3 "), std::make_pair(5 - MATE, "score mate -3 "),
                         std::make_pair(MATE_BOUND, "score cp 9999935 ")}) {
-    s.last_score = c.first;
+    s.uci_last_score = c.first;
     testing::internal::CaptureStdout();
     reporter.periodic(s);
     const std::string out = testing::internal::GetCapturedStdout();
