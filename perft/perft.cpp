@@ -18,8 +18,7 @@
 
 namespace zolt {
 
-uint64_t perft_sum, perft_upper_total, perft_lower_total;
-uint64_t divide_upper[MAX_MOVES], divide_lower[MAX_MOVES];
+PerftCounts perft_counts;
 int max_perft_depth = PERFT_DEPTH_LIMIT;
 
 namespace {
@@ -90,11 +89,11 @@ int divide_pass(Position& pos, int depth, uint64_t* per_move, uint64_t& total) {
   for (int i = 0; i < n; ++i) {
     make_move(pos, list[i]);
     const int r = perft(pos, depth - 1);
-    const uint64_t c = perft_sum + static_cast<uint64_t>(r);
+    const uint64_t c = perft_counts.perft_sum + static_cast<uint64_t>(r);
     per_move[i] = c;
     total += c;
     unmake_move(pos);
-    perft_sum = 0;
+    perft_counts.perft_sum = 0;
   }
   return n;
 }
@@ -109,7 +108,7 @@ int perft(Position& pos, int depth) {
   for (int i = 0; i < n; ++i) {
     make_move(pos, list[i]);
     const int r = perft(pos, depth - 1);
-    perft_sum += static_cast<uint64_t>(r);
+    perft_counts.perft_sum += static_cast<uint64_t>(r);
     unmake_move(pos);
   }
   return n;
@@ -117,11 +116,11 @@ int perft(Position& pos, int depth) {
 
 int perft_pair(Position& pos, int k) {
   const int r = perft(pos, k);
-  perft_upper_total = static_cast<uint64_t>(r) + perft_sum;
-  perft_sum = 0;
+  perft_counts.perft_upper_total = static_cast<uint64_t>(r) + perft_counts.perft_sum;
+  perft_counts.perft_sum = 0;
   perft(pos, k - 1);
-  perft_lower_total = static_cast<uint64_t>(r) + perft_sum;
-  perft_sum = perft_lower_total;
+  perft_counts.perft_lower_total = static_cast<uint64_t>(r) + perft_counts.perft_sum;
+  perft_counts.perft_sum = perft_counts.perft_lower_total;
   return r;
 }
 
@@ -133,29 +132,31 @@ int divide_one_level(Position& pos, int depth) {
     print_move_squares(list[i]);
     make_move(pos, list[i]);
     const int r = perft(pos, depth - 1);
-    const uint64_t c = perft_sum + static_cast<uint64_t>(r);
-    perft_upper_total += c;
+    const uint64_t c = perft_counts.perft_sum + static_cast<uint64_t>(r);
+    perft_counts.perft_upper_total += c;
     printf(" %" PRIu64 "\n", c);
     unmake_move(pos);
-    perft_sum = 0;
+    perft_counts.perft_sum = 0;
   }
   return n;
 }
 
-int divide_upper_pass(Position& pos, int depth) { return divide_pass(pos, depth, divide_upper, perft_upper_total); }
+int divide_upper_pass(Position& pos, int depth) {
+  return divide_pass(pos, depth, perft_counts.divide_upper, perft_counts.perft_upper_total);
+}
 
 int divide_lower_pass(Position& pos, int depth) {
   Move list[MAX_MOVES];
-  const int n = divide_pass(pos, depth, divide_lower, perft_lower_total);
+  const int n = divide_pass(pos, depth, perft_counts.divide_lower, perft_counts.perft_lower_total);
   if (n <= 0) return n;  // no root move: no table and no totals
   generate_moves(pos, list);
   printf("\n");
   for (int i = 0; i < n; ++i) {
     print_move_squares(list[i]);
-    printf(" %" PRIu64 "\n", divide_upper[i] - divide_lower[i]);
+    printf(" %" PRIu64 "\n", perft_counts.divide_upper[i] - perft_counts.divide_lower[i]);
   }
   printf("\nMoves: %u", static_cast<unsigned>(n));
-  printf("\nNodes: %" PRIu64, perft_upper_total - perft_lower_total);
+  printf("\nNodes: %" PRIu64, perft_counts.perft_upper_total - perft_counts.perft_lower_total);
   return n;
 }
 
@@ -195,29 +196,30 @@ double timed_perft_pair(Position& pos, int depth, const char* command) {
 void command_perft(Position& pos, const char* line) {
   const KeyTrackingScope no_keys(0);
   const int depth = depth_at_column(line, PERFT_COLUMN);
-  perft_sum = perft_upper_total = perft_lower_total = 0;
+  perft_counts.perft_sum = perft_counts.perft_upper_total = perft_counts.perft_lower_total = 0;
   const double seconds = timed_perft_pair(pos, depth, "perft");
   if (seconds < 0) return;
-  printf("\nPerft (%ld): %" PRIu64 " nodes", static_cast<long>(depth), perft_upper_total - perft_lower_total);
+  const uint64_t nodes = perft_counts.perft_upper_total - perft_counts.perft_lower_total;
+  printf("\nPerft (%ld): %" PRIu64 " nodes", static_cast<long>(depth), nodes);
   printf(", Time: %3.3f s", seconds);
 }
 
 void command_perft2(Position& pos, const char* line) {
   const KeyTrackingScope no_keys(0);
   const int depth = depth_at_column(line, PERFT2_COLUMN);
-  perft_sum = perft_upper_total = 0;
+  perft_counts.perft_sum = perft_counts.perft_upper_total = 0;
   const double seconds = timed_perft_pair(pos, depth, "perft2");
   if (seconds < 0) return;
-  printf("\nPerft (2): %ld total nodes: %" PRIu64, static_cast<long>(depth), perft_upper_total);
+  printf("\nPerft (2): %ld total nodes: %" PRIu64, static_cast<long>(depth), perft_counts.perft_upper_total);
   printf(", Time: %3.3f s", seconds);
 }
 
 void command_divide(Position& pos, const char* line) {
   const KeyTrackingScope no_keys(0);
   const int depth = depth_at_column(line, DIVIDE_COLUMN);
-  memset(divide_upper, 0, sizeof divide_upper);
-  memset(divide_lower, 0, sizeof divide_lower);
-  perft_sum = perft_upper_total = perft_lower_total = 0;
+  memset(perft_counts.divide_upper, 0, sizeof perft_counts.divide_upper);
+  memset(perft_counts.divide_lower, 0, sizeof perft_counts.divide_lower);
+  perft_counts.perft_sum = perft_counts.perft_upper_total = perft_counts.perft_lower_total = 0;
   if (depth <= 0 || depth > max_perft_depth) {
     printf("\nwrong input for divide\n");
     return;
@@ -231,18 +233,18 @@ void command_divide(Position& pos, const char* line) {
   if (depth == 2) {
     const int n = divide_one_level(pos, 1);
     printf("Moves: %d\n", n);
-    printf("Nodes: %" PRIu64 "\n", perft_upper_total);
+    printf("Nodes: %" PRIu64 "\n", perft_counts.perft_upper_total);
     return;
   }
   divide_upper_pass(pos, depth - 1);
-  perft_sum = 0;
+  perft_counts.perft_sum = 0;
   divide_lower_pass(pos, depth - 2);
 }
 
 void command_divide2(Position& pos, const char* line) {
   const KeyTrackingScope no_keys(0);
   const int depth = depth_at_column(line, DIVIDE_COLUMN);
-  perft_sum = perft_upper_total = 0;
+  perft_counts.perft_sum = perft_counts.perft_upper_total = 0;
   printf("\n");
   if (depth <= 0 || depth > max_perft_depth) return;
   if (depth == 1) {
@@ -251,7 +253,7 @@ void command_divide2(Position& pos, const char* line) {
     return;
   }
   const int n = divide_one_level(pos, depth - 1);
-  printf("Nodes: %" PRIu64 "\n", static_cast<uint64_t>(n) + perft_upper_total);
+  printf("Nodes: %" PRIu64 "\n", static_cast<uint64_t>(n) + perft_counts.perft_upper_total);
 }
 
 }  // namespace zolt

@@ -7,11 +7,16 @@
 
 namespace zolt {
 
-extern uint64_t perft_sum;
-extern uint64_t perft_upper_total;
-extern uint64_t perft_lower_total;
-extern uint64_t divide_upper[MAX_MOVES];
-extern uint64_t divide_lower[MAX_MOVES];
+// The counts a perft or divide walk adds up: the running sum, the totals of
+// the upper and lower passes, and per root move those of divide.
+struct PerftCounts {
+  uint64_t perft_sum;
+  uint64_t perft_upper_total;
+  uint64_t perft_lower_total;
+  uint64_t divide_upper[MAX_MOVES];
+  uint64_t divide_lower[MAX_MOVES];
+};
+extern PerftCounts perft_counts;
 
 // Deeper console requests are refused: the walk would run past the undo stack
 // long before it could finish. Harnesses that feed arbitrary commands (the

@@ -74,7 +74,7 @@ void end_line_before_count() {
 
 void check_depth_one(Position& pos, const uint64_t* expected, FILE* report, SuiteTotals& totals) {
   end_line_before_count();
-  perft_sum = perft_upper_total = perft_lower_total = 0;
+  perft_counts.perft_sum = perft_counts.perft_upper_total = perft_counts.perft_lower_total = 0;
   const int64_t t0 = clock_ms();
   const int r = perft(pos, 1);
   const int64_t t1 = clock_ms();
@@ -91,12 +91,12 @@ void check_depth_one(Position& pos, const uint64_t* expected, FILE* report, Suit
 
 void check_depth(Position& pos, int k, const uint64_t* expected, FILE* report, SuiteTotals& totals) {
   end_line_before_count();
-  perft_sum = perft_upper_total = perft_lower_total = 0;
+  perft_counts.perft_sum = perft_counts.perft_upper_total = perft_counts.perft_lower_total = 0;
   const int64_t t0 = clock_ms();
   perft_pair(pos, k);
   const int64_t t1 = clock_ms();
   const double seconds = static_cast<double>(t1 - t0) / 1000.0;
-  const uint64_t n = perft_upper_total - perft_lower_total;
+  const uint64_t n = perft_counts.perft_upper_total - perft_counts.perft_lower_total;
   printf("Perft (%d): %" PRIu64 " nodes", k + 1, n);
   fprintf(report, "\nPerft (%d): %" PRIu64 " nodes", k + 1, n);
   printf(", Time %2.3f s", seconds);

@@ -53,20 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Chess960, PerftSuiteTest,
 // The cumulative walker and the pair of walks the console commands use.
 TEST(PerftWalk, PairOfWalksGivesClassicalCountAndTotals) {
   zolt::Position pos = position_from("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  zolt::perft_sum = zolt::perft_upper_total = zolt::perft_lower_total = 0;
+  zolt::perft_counts.perft_sum = zolt::perft_counts.perft_upper_total = zolt::perft_counts.perft_lower_total = 0;
   EXPECT_EQ(zolt::perft_pair(pos, 2), 20);
-  EXPECT_EQ(zolt::perft_upper_total, 20u + 400u + 8902u);
-  EXPECT_EQ(zolt::perft_upper_total - zolt::perft_lower_total, 8902u);
-  zolt::perft_sum = zolt::perft_upper_total = zolt::perft_lower_total = 0;
+  EXPECT_EQ(zolt::perft_counts.perft_upper_total, 20u + 400u + 8902u);
+  EXPECT_EQ(zolt::perft_counts.perft_upper_total - zolt::perft_counts.perft_lower_total, 8902u);
+  zolt::perft_counts.perft_sum = zolt::perft_counts.perft_upper_total = zolt::perft_counts.perft_lower_total = 0;
   EXPECT_EQ(zolt::perft_pair(pos, 1), 20);
-  EXPECT_EQ(zolt::perft_upper_total - zolt::perft_lower_total, 400u);
+  EXPECT_EQ(zolt::perft_counts.perft_upper_total - zolt::perft_counts.perft_lower_total, 400u);
 }
 
 TEST(PerftWalk, PositionWithoutMovesCountsNothing) {
   zolt::Position pos = position_from("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
-  zolt::perft_sum = 0;
+  zolt::perft_counts.perft_sum = 0;
   EXPECT_EQ(zolt::perft(pos, 3), 0);
-  EXPECT_EQ(zolt::perft_sum, 0u);
+  EXPECT_EQ(zolt::perft_counts.perft_sum, 0u);
   EXPECT_EQ(zolt::perft_count(pos, 3), 0u);
 }
 
