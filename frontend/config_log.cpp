@@ -8,6 +8,7 @@
 
 #include "eval/tables.h"
 #include "frontend/line_reader.h"
+#include "search/platform.h"
 #include "search/tt.h"
 
 namespace zolt {
@@ -185,10 +186,37 @@ int read_config() {
   return 0;
 }
 
+void process_log_name(const char* name, unsigned long process_id, char* own_name, int size) {
+  const char* base = name;
+  for (const char* p = name; *p; ++p)
+    if (*p == '/' || *p == '\\') base = p + 1;
+  // A dot that begins the name (".zoltlog") starts no extension.
+  const char* dot = strrchr(base, '.');
+  const size_t stem = dot && dot != base ? static_cast<size_t>(dot - name) : strlen(name);
+  snprintf(own_name, static_cast<size_t>(size), "%.*s.%lu%s", static_cast<int>(stem), name, process_id,
+           name + stem);
+}
+
+namespace {
+
+// The configured log, or, when another running process holds it, a log of
+// this process's own that says so on its first line. False when neither can
+// be created. Binary mode: the log's lines end in "\n" on every platform.
+bool create_log() {
+  const LockedCreate created = platform_create_locked(log_file_name, &log_file);
+  if (created != LockedCreate::IN_USE) return created == LockedCreate::CREATED;
+  char own_name[PROCESS_LOG_NAME_SIZE];
+  process_log_name(log_file_name, platform_process_id(), own_name, PROCESS_LOG_NAME_SIZE);
+  if (platform_create_locked(own_name, &log_file) != LockedCreate::CREATED) return false;
+  fprintf(log_file, "log file %s is in use by another process; this process logs to %s\n", log_file_name,
+          own_name);
+  return true;
+}
+
+}  // namespace
+
 int open_log(const char* start_time_text) {
-  // Binary mode: the log's lines end in "\n" on every platform.
-  log_file = fopen(log_file_name, "wb");
-  if (!log_file) return 1;
+  if (!create_log()) return 1;
   fprintf(log_file, "date: %s", start_time_text);
   fprintf(log_file, "zolt\n");
   fprintf(log_file, "quarnwell\n");

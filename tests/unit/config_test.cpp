@@ -169,3 +169,22 @@ TEST_F(ConfigTest, ASecondEqualsSignAppendsItsDigits) {
   EXPECT_EQ(nullmove_depth, 2);  // 12 is above the bound
   EXPECT_EQ(book_depth, 4);
 }
+
+TEST(ProcessLogName, IdBeforeTheExtensionOrAtTheEnd) {
+  struct Case {
+    const char* name;
+    const char* own_name;
+  } cases[] = {{"Zolt.log", "Zolt.12345.log"},      {"zoltlog", "zoltlog.12345"},
+               {"logs.d/zolt", "logs.d/zolt.12345"}, {"C:\\logs.d\\zolt", "C:\\logs.d\\zolt.12345"},
+               {"a.b.txt", "a.b.12345.txt"},         {".zoltlog", ".zoltlog.12345"},
+               {"", ".12345"}};
+  char own_name[PROCESS_LOG_NAME_SIZE];
+  for (const Case& c : cases) {
+    process_log_name(c.name, 12345, own_name, PROCESS_LOG_NAME_SIZE);
+    EXPECT_STREQ(own_name, c.own_name) << c.name;
+  }
+  // The longest configured name still gets its whole id.
+  const std::string longest(255, 'x');
+  process_log_name(longest.c_str(), 4294967295ul, own_name, PROCESS_LOG_NAME_SIZE);
+  EXPECT_EQ(std::string(own_name), longest + ".4294967295");
+}
