@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   fclose(file);
   build_line_table();
   set_book_file(book);
-  own_book = 1;
-  best_book_move = 0;
+  engine_options.own_book = 1;
+  engine_options.best_book_move = 0;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

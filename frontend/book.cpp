@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "frontend/config_log.h"
+#include "frontend/options.h"
 #include "position/key.h"
 #include "position/movegen.h"
 #include "position/state.h"
@@ -15,8 +15,6 @@
 #include "search/platform.h"
 
 namespace zolt {
-
-int best_book_move = 0;
 
 namespace {
 
@@ -47,7 +45,7 @@ void close_book_file() {
 
 // Records a problem with the file; the book is off until the name is set again.
 void fail(const char* reason) {
-  snprintf(problem_text, sizeof problem_text, "book file %s %s", book_file_name, reason);
+  snprintf(problem_text, sizeof problem_text, "book file %s %s", engine_options.book_file_name, reason);
   close_book_file();
   file_state = FAILED;
   problem_unreported = true;
@@ -75,7 +73,7 @@ bool read_entry(int64_t index, BookEntry& entry) {
 }
 
 bool open_book_file() {
-  book_file = fopen(book_file_name, "rb");
+  book_file = fopen(engine_options.book_file_name, "rb");
   if (!book_file) {
     fail("cannot be opened");
     return false;
@@ -221,13 +219,14 @@ int drawn_by_weight(const Candidate* candidates, int n, int32_t total) {
 }
 
 bool book_applies(const Position& pos) {
-  return own_book && !chess960 && file_state != FAILED && (book_depth <= 0 || full_move_number(pos) <= book_depth);
+  const int depth = engine_options.book_depth;
+  return engine_options.own_book && !chess960 && file_state != FAILED && (depth <= 0 || full_move_number(pos) <= depth);
 }
 
 }  // namespace
 
 void set_book_file(const char* name) {
-  snprintf(book_file_name, sizeof book_file_name, "%s", name);
+  snprintf(engine_options.book_file_name, sizeof engine_options.book_file_name, "%s", name);
   close_book_file();
   file_state = NOT_OPEN;
   problem_text[0] = 0;
@@ -278,7 +277,7 @@ BookAnswer ask_book(Position& pos, BookChoice& choice) {
   if (n == 0) return BOOK_NO_MOVE;
   int32_t total = 0;
   for (int i = 0; i < n; ++i) total += candidates[i].weight;
-  const int chosen = best_book_move ? heaviest(candidates, n) : drawn_by_weight(candidates, n, total);
+  const int chosen = engine_options.best_book_move ? heaviest(candidates, n) : drawn_by_weight(candidates, n, total);
   choice = BookChoice{candidates[chosen].move, candidates[chosen].weight, total};
   return BOOK_MOVE;
 }
@@ -286,7 +285,7 @@ BookAnswer ask_book(Position& pos, BookChoice& choice) {
 const char* book_problem_text() { return problem_text; }
 
 bool book_best_move(Position& pos, Move& move) {
-  if (!own_book || chess960 || file_state == FAILED) return false;
+  if (!engine_options.own_book || chess960 || file_state == FAILED) return false;
   Candidate candidates[MAX_BOOK_ENTRIES];
   const int n = playable_entries(pos, candidates);
   if (n <= 0) return false;

@@ -1,8 +1,8 @@
 // The opening book: a Polyglot .bin file of 16-byte entries sorted by the
 // position key (position/key.h), looked up by binary search in the file
 // itself, and the choice of a legal move among the entries of a position.
-// The settings that Zolt.cfg gives (own_book, book_depth, book_file_name)
-// live with the configuration reader; the front ends ask the book through
+// Its settings (own_book, book_depth, book_file_name, best_book_move) are
+// options (frontend/options.h); the front ends ask the book through
 // ask_book only.
 #pragma once
 
@@ -11,10 +11,6 @@
 #include "position/board.h"
 
 namespace zolt {
-
-// BestBookMove: 1 plays the entry of the highest weight (the first of
-// equals), 0 (the default) chooses at random in proportion to the weights.
-extern int best_book_move;
 
 // The most entries of one key that are looked at; a position has fewer legal moves.
 constexpr int MAX_BOOK_ENTRIES = MAX_MOVES;

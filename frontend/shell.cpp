@@ -71,7 +71,7 @@ void command_setboard(Position& pos, const char* line) {
 
 void command_disp(const Position& pos) {
   print_board(pos);
-  if (logging == 1) log_board(pos);
+  if (engine_options.logging == 1) log_board(pos);
 }
 
 // Copies the first word of line into word; returns its length.
@@ -125,8 +125,8 @@ ShellAction dispatch(const char* word, const char* line) {
 void set_start_up_defaults() {
   chess960 = 0;
   fullmove_number = 1;
-  nullmove_depth = 2;
-  ponder = 0;
+  engine_options.nullmove_depth = DEFAULT_NULLMOVE_DEPTH;
+  engine_options.ponder = 0;
   console_search_limits = {DEFAULT_SEARCH_TIME_MS, UNBOUNDED_DEPTH};
 }
 
@@ -154,11 +154,11 @@ int start_up() {
   load_fen(START_FEN, console_position);
   build_line_table();
   print_banner();
-  logging = 0;
-  snprintf(log_file_name, sizeof log_file_name, "%s", "Zolt.log");
+  engine_options.logging = 0;
+  snprintf(engine_options.log_file_name, sizeof engine_options.log_file_name, "%s", "Zolt.log");
   set_default_piece_values();
   read_config();
-  if (hash_size != 0) set_table_size(hash_size, "\n");
+  if (engine_options.hash_size != 0) set_table_size(engine_options.hash_size, "\n");
 
   char start_time[TIME_TEXT_SIZE];
   if (platform_time_text(start_time, TIME_TEXT_SIZE) != 0) {
@@ -166,7 +166,7 @@ int start_up() {
     return 1;
   }
   printf("\n");
-  if (logging == 1 && open_log(start_time) != 0) {
+  if (engine_options.logging == 1 && open_log(start_time) != 0) {
     printf("\nerror creating log file");
     return 0;
   }
@@ -253,7 +253,7 @@ int run_console() {
     printf("\nzolt: ");
     if (input_read_line(line, LINE_BUFFER_SIZE) < 0) break;
     first_word(line, word);
-    if (logging == 1 && log_file) {
+    if (engine_options.logging == 1 && log_file) {
       fprintf(log_file, "\nzolt: %s", word);
       fflush(log_file);
     }

@@ -10,24 +10,19 @@
 #include "frontend/book_answer.h"
 #include "frontend/config_log.h"
 #include "frontend/fen.h"
+#include "frontend/go_line.h"
 #include "frontend/notation.h"
+#include "frontend/options.h"
+#include "frontend/search_reports.h"
 #include "frontend/shell.h"
-#include "frontend/table_size.h"
-#include "frontend/uci_options.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/state.h"
-#include "frontend/go_line.h"
-#include "frontend/search_reports.h"
 #include "search/deepening.h"
 #include "search/input.h"
-#include "search/multipv.h"
 #include "search/tt.h"
 
 namespace zolt {
-
-int multipv = DEFAULT_MULTIPV;
-int32_t move_overhead_ms = 0;
 
 namespace {
 
@@ -48,10 +43,6 @@ constexpr int STARTPOS_MOVES_COLUMN = 18;      // "m" of "moves" after startpos
 constexpr int STARTPOS_FIRST_MOVE_COLUMN = 24; // first move after "startpos moves "
 constexpr int MOVES_WORD_LENGTH = 6;           // "moves" and its blank
 constexpr int SETOPTION_TEXT_COLUMN = 10;      // after "setoption "
-constexpr int CHESS960_VALUE_COLUMN = 24;      // "t" of "name UCI_Chess960 value true"
-constexpr int OWNBOOK_VALUE_COLUMN = 8;        // "t" of "OwnBook true"
-constexpr int MIN_BOOK_DEPTH = 0;              // BookDepth: 0 is no limit
-constexpr int MAX_BOOK_DEPTH = 200;
 
 Position uci_position;
 
@@ -78,16 +69,7 @@ void announce() {
   fputs("\nhave fun\n", stdout);
   fputs("id name Zolt 0.0360\n", stdout);
   fputs("id author Brenvik\n", stdout);
-  fputs("option name useInternalOpeningBook type check default false\n", stdout);
-  fputs("option name ponder type check default true\n", stdout);
-  fputs("option name UCI_Chess960 type check default false\n", stdout);
-  fputs("option name Hash type spin default 0 min 0 max 4096\n", stdout);
-  fputs("option name Clear Hash type button\n", stdout);
-  fputs("option name BookFile type string default book.bin\n", stdout);
-  fputs("option name BookDepth type spin default 0 min 0 max 200\n", stdout);
-  fputs("option name BestBookMove type check default false\n", stdout);
-  fputs("option name MultiPV type spin default 1 min 1 max 64\n", stdout);
-  fputs("option name Move Overhead type spin default 0 min 0 max 5000\n", stdout);
+  announce_options(stdout);
   fputs("uciok\n", stdout);
   if (log_file) fputs("\n", log_file);
 }
@@ -177,7 +159,7 @@ void command_position(const char* line) {
 }
 
 void command_go(const char* line) {
-  const SearchLimits limits = read_go_line(line, uci_position, move_overhead_ms, multipv);
+  const SearchLimits limits = read_go_line(line, uci_position, engine_options.move_overhead_ms, engine_options.multipv);
   if (log_file) log_time_settings(log_file, limits);
   if (!go_asks_for_analysis(limits) && undo_room_for_game_move() && uci_book_answer(uci_position)) return;
   // With the undo stack full the engine still answers but keeps its board.
@@ -186,37 +168,10 @@ void command_go(const char* line) {
                  limits.infinite || !undo_room_for_game_move());
 }
 
-bool value_is_true(const char* text, int column) {
-  if (static_cast<int>(strlen(text)) <= column) return false;
-  return text[column] == 't' || text[column] == 'T';
-}
-
 void command_setoption(const char* line) {
   char text[OPTION_TEXT_SIZE] = {0};
-  char value[OPTION_TEXT_SIZE];
   if (strlen(line) > SETOPTION_TEXT_COLUMN) copy_prefix(text, OPTION_TEXT_SIZE, line + SETOPTION_TEXT_COLUMN);
-  if (!strncmp(text, "name UCI_Chess960", 17))
-    chess960 = value_is_true(text, CHESS960_VALUE_COLUMN) ? 1 : 0;
-  else if (!strncmp(text, "OwnBook", 7))
-    own_book = value_is_true(text, OWNBOOK_VALUE_COLUMN) ? 1 : 0;
-  else if (option_value(text, "Hash", value, sizeof value))
-    set_table_size(option_number(value, 0, MAX_TABLE_MB, table_megabytes), "info string ");
-  else if (option_value(text, "Clear Hash", value, sizeof value))
-    clear_table();
-  else if (const char* v = option_value(text, "useInternalOpeningBook", value, sizeof value))
-    own_book = option_flag(v) ? 1 : 0;
-  else if (const char* v = option_value(text, "OwnBook", value, sizeof value))
-    own_book = option_flag(v) ? 1 : 0;
-  else if (const char* v = option_value(text, "BookFile", value, sizeof value))
-    set_book_file(v);
-  else if (const char* v = option_value(text, "BookDepth", value, sizeof value))
-    book_depth = option_number(v, MIN_BOOK_DEPTH, MAX_BOOK_DEPTH, book_depth);
-  else if (const char* v = option_value(text, "BestBookMove", value, sizeof value))
-    best_book_move = option_flag(v) ? 1 : 0;
-  else if (option_value(text, "MultiPV", value, sizeof value))
-    multipv = option_number(value, MIN_MULTIPV, MAX_MULTIPV, multipv);
-  else if (option_value(text, "Move Overhead", value, sizeof value))
-    move_overhead_ms = option_number(value, 0, MAX_MOVE_OVERHEAD_MS, move_overhead_ms);
+  set_option(text);
 }
 
 void print_legal_move_count(int count) { printf("\n%d legal moves:\n", count); }

@@ -56,4 +56,17 @@ int platform_seek(FILE* file, int64_t offset);
 // at the end of the file.
 int64_t platform_file_size(FILE* file);
 
+// What platform_create_locked found.
+enum class LockedCreate { CREATED, IN_USE, FAILED };
+// Creates the file name for writing in binary mode, empty, as fopen(name,
+// "wb") does, and holds a lock on it until it is closed or the process ends
+// (the lock dies with its process, so a crash leaves none behind). A file
+// that another process holds locked this way is left untouched: IN_USE. The
+// file is emptied only once the lock is held. Files that are no regular
+// files (devices) are opened without a lock. *file is set only on CREATED.
+LockedCreate platform_create_locked(const char* name, FILE** file);
+
+// The id of this process.
+unsigned long platform_process_id();
+
 }  // namespace zolt

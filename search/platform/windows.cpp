@@ -2,11 +2,14 @@
 // apart as a console or a pipe (or file) on the first pending-input test;
 // PeekNamedPipe for pipes, a key-press test over the console input events for
 // consoles; QueryPerformanceCounter, ctime_s and the command interpreter's
-// "cls"; _fseeki64 and _ftelli64 for files (long is 32 bits wide on Windows).
+// "cls"; _fseeki64 and _ftelli64 for files (long is 32 bits wide on Windows);
+// a share mode that admits no second writer for the lock of a file only one
+// process may write.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -131,5 +134,33 @@ int64_t platform_file_size(FILE* file) {
   if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
   return _ftelli64(file);
 }
+
+LockedCreate platform_create_locked(const char* name, FILE** file) {
+  // Readers may share the file, no second writer may; the share mode ends
+  // with the handle, at the latest when the process ends. OPEN_ALWAYS leaves
+  // an existing file's bytes until the handle is held.
+  const HANDLE handle =
+      CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_SHARING_VIOLATION ? LockedCreate::IN_USE : LockedCreate::FAILED;
+  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
+    CloseHandle(handle);
+    return LockedCreate::FAILED;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    return LockedCreate::FAILED;
+  }
+  FILE* stream = _fdopen(fd, "wb");
+  if (!stream) {
+    _close(fd);
+    return LockedCreate::FAILED;
+  }
+  *file = stream;
+  return LockedCreate::CREATED;
+}
+
+unsigned long platform_process_id() { return GetCurrentProcessId(); }
 
 }  // namespace zolt

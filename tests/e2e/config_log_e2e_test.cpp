@@ -1,7 +1,10 @@
 // The configuration file and the log, through the real binary.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -18,6 +21,18 @@ std::string run_with_config(const std::string& config, const std::string& input,
   RunResult r = run_zolt(input, 20000, dir);
   if (result) *result = r;
   return dir;
+}
+
+// The names of the files in dir, sorted.
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return names;
+  while (const dirent* entry = readdir(listing))
+    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string header_after_date(const std::string& log) {
@@ -37,6 +52,25 @@ const std::string DEFAULT_VALUES =
     "\nwhite pawn: 100\nwhite knight: 300\nwhite bishop: 325\nwhite rook: 500\nwhite queen: 900"
     "\nblack queen: 900\nblack rook: 500\nblack bishop: 325\nblack knight: 300\nblack pawn: 100";
 
+// The board of the start position as "disp" copies it to the log.
+const std::string START_BOARD =
+    "\n\n8   {r}{n}{b}{q}{k}{b}{n}{r}"
+    "\n\n7   {p}{p}{p}{p}{p}{p}{p}{p}"
+    "\n\n6    .  .  .  .  .  .  .  . "
+    "\n\n5    .  .  .  .  .  .  .  . "
+    "\n\n4    .  .  .  .  .  .  .  . "
+    "\n\n3    .  .  .  .  .  .  .  . "
+    "\n\n2   [P][P][P][P][P][P][P][P]"
+    "\n\n1   [R][N][B][Q][K][B][N][R]"
+    "\n\n     a  b  c  d  e  f  g  h \n\n";
+
+// Sends a line and waits for the answer that ends with until.
+void exchange(ZoltSession& session, const std::string& line, const std::string& until) {
+  session.send(line);
+  session.read_until(until);
+  EXPECT_TRUE(session.last_read_found()) << line << session.all_output();
+}
+
 }  // namespace
 
 TEST(ConfigLog, LogHeaderCommandWordsAndBoardCopy) {
@@ -53,18 +87,8 @@ TEST(ConfigLog, LogHeaderCommandWordsAndBoardCopy) {
   std::string values =
       "\nwhite pawn: 100\nwhite knight: 300\nwhite bishop: 325\nwhite rook: 500\nwhite queen: 900"
       "\nblack queen: 950\nblack rook: 500\nblack bishop: 325\nblack knight: 300\nblack pawn: 100";
-  std::string board =
-      "\n\n8   {r}{n}{b}{q}{k}{b}{n}{r}"
-      "\n\n7   {p}{p}{p}{p}{p}{p}{p}{p}"
-      "\n\n6    .  .  .  .  .  .  .  . "
-      "\n\n5    .  .  .  .  .  .  .  . "
-      "\n\n4    .  .  .  .  .  .  .  . "
-      "\n\n3    .  .  .  .  .  .  .  . "
-      "\n\n2   [P][P][P][P][P][P][P][P]"
-      "\n\n1   [R][N][B][Q][K][B][N][R]"
-      "\n\n     a  b  c  d  e  f  g  h \n\n";
   EXPECT_EQ(header_after_date(log),
-            header_with("2", "0", values) + "\nzolt: disp" + board + "\nzolt: fen\nzolt: \nzolt: quit");
+            header_with("2", "0", values) + "\nzolt: disp" + START_BOARD + "\nzolt: fen\nzolt: \nzolt: quit");
 }
 
 TEST(ConfigLog, ValuesCommandShowsConfiguredValues) {
@@ -127,4 +151,78 @@ TEST(ConfigLog, EmptyLogfileNameEndsTheProgramAtStart) {
   EXPECT_GE(r.output.size(), 25u);
   EXPECT_EQ(r.output.substr(r.output.size() - 25), "\n\nerror creating log file");
   EXPECT_EQ(r.output.find(PROMPT), std::string::npos);
+}
+
+// A second zolt started in the folder while the first runs finds the log in
+// use and writes a log of its own, named with its process id; each log holds
+// its own header and traffic, whole.
+TEST(ConfigLog, ASecondProcessInTheFolderLogsToItsOwnFile) {
+  const std::string dir = make_temp_dir();
+  write_file(dir, "Zolt.cfg", "Logging=1\n");
+  ZoltSession first(dir);
+  exchange(first, "", PROMPT);  // the log is open before the first prompt
+  ZoltSession second(dir);
+  exchange(second, "", PROMPT);
+  exchange(first, "fen\n", PROMPT);
+  exchange(second, "disp\n", PROMPT);
+  exchange(first, "uci\n", "uciok\n");
+  exchange(second, "uci\n", "uciok\n");
+  exchange(second, "position startpos\nisready\n", "readyok\n");
+  exchange(first, "isready\n", "readyok\n");
+  second.send("quit\n");
+  first.send("quit\n");
+  EXPECT_EQ(first.wait_exit(), 0);
+  EXPECT_EQ(second.wait_exit(), 0);
+
+  const std::vector<std::string> files = files_in(dir);
+  ASSERT_EQ(files.size(), 3u);
+  const std::string own_name = files[0];  // Zolt.<id>.log: digits sort before letters
+  ASSERT_EQ(files[1], "Zolt.cfg");
+  ASSERT_EQ(files[2], "Zolt.log");
+  ASSERT_EQ(own_name.substr(0, 5), "Zolt.");
+  ASSERT_GT(own_name.size(), 9u);
+  EXPECT_EQ(own_name.find_first_not_of("0123456789", 5), own_name.size() - 4) << own_name;
+  EXPECT_EQ(own_name.substr(own_name.size() - 4), ".log");
+
+  const std::string received = ">>> RECEIVED FROM GUI >>> ";
+  EXPECT_EQ(header_after_date(read_file(dir, "Zolt.log")),
+            header_with("2", "0", DEFAULT_VALUES) + "\nzolt: fen\nzolt: uci\n" + received + "isready\n" +
+                received + "quit\n");
+  const std::string own_log = read_file(dir, own_name);
+  const std::string note = "log file Zolt.log is in use by another process; this process logs to " + own_name + "\n";
+  ASSERT_EQ(own_log.substr(0, note.size()), note);
+  const std::string after_note = own_log.substr(note.size());
+  EXPECT_EQ(after_note.substr(0, 6), "date: ");
+  EXPECT_EQ(header_after_date(after_note), header_with("2", "0", DEFAULT_VALUES) + "\nzolt: disp" + START_BOARD +
+                                               "\nzolt: uci\n" + received + "position startpos\n" + received +
+                                               "isready\n" + received + "quit\n");
+}
+
+// A start after others have ended takes the configured name again and
+// empties it; a name without an extension keeps its whole text.
+TEST(ConfigLog, ALaterStartRecreatesTheLog) {
+  const std::string dir = make_temp_dir();
+  write_file(dir, "Zolt.cfg", "Logging=1\nLogfile=zoltlog\n");
+  write_file(dir, "zoltlog", std::string(5000, 'x'));
+  run_zolt("fen\nquit\n", 20000, dir);
+  run_zolt("quit\n", 20000, dir);
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"Zolt.cfg", "zoltlog"}));
+  EXPECT_EQ(header_after_date(read_file(dir, "zoltlog")), header_with("2", "0", DEFAULT_VALUES) + "\nzolt: quit");
+}
+
+// The lock dies with its process: a zolt killed while it writes the log
+// does not keep the next one from it. (Not under wine: killing wine's
+// process leaves zolt.exe running until its input ends.)
+TEST(LogLockOfAKilledProcess, DoesNotHoldTheNextStartOff) {
+  const std::string dir = make_temp_dir();
+  write_file(dir, "Zolt.cfg", "Logging=1\n");
+  {
+    ZoltSession killed(dir);
+    exchange(killed, "", PROMPT);
+    exchange(killed, "fen\n", PROMPT);
+    EXPECT_EQ(killed.wait_exit(0), -1);
+  }
+  run_zolt("quit\n", 20000, dir);
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"Zolt.cfg", "Zolt.log"}));
+  EXPECT_EQ(header_after_date(read_file(dir, "Zolt.log")), header_with("2", "0", DEFAULT_VALUES) + "\nzolt: quit");
 }

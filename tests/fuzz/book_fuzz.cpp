@@ -107,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   --size;
   if (size > MAX_INPUT) size = MAX_INPUT;
   write_book(data, size, mode & 2);
-  own_book = 1;
+  engine_options.own_book = 1;
   chess960 = 0;
-  book_depth = 0;
-  best_book_move = mode & 1;
+  engine_options.book_depth = 0;
+  engine_options.best_book_move = mode & 1;
   seed_book_random(mode + 1);
   set_book_file("book.bin");
   if (size >= ENTRY_SIZE) {

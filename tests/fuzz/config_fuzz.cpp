@@ -27,12 +27,13 @@ void check_settings() {
     require(piece_value[p] >= 0 && piece_value[p] <= KING_VALUE, "white piece value in range");
     require(piece_value[-p] <= 0 && piece_value[-p] >= -KING_VALUE, "black piece value in range");
   }
-  require(nullmove_depth >= 0 && nullmove_depth <= MAX_NULLMOVE_DEPTH, "null-move depth in range");
-  require(logging == 0 || logging == 1, "logging is a flag");
-  require(own_book == 0 || own_book == 1, "own book is a flag");
-  require(ponder == 0 || ponder == 1, "ponder is a flag");
-  require(hash_size >= 0 && book_depth >= 0, "counts are not negative");
-  require(memchr(log_file_name, 0, sizeof log_file_name) != nullptr, "the log file name is terminated");
+  const EngineOptions& o = engine_options;
+  require(o.nullmove_depth >= 0 && o.nullmove_depth <= MAX_NULLMOVE_DEPTH, "null-move depth in range");
+  require(o.logging == 0 || o.logging == 1, "logging is a flag");
+  require(o.own_book == 0 || o.own_book == 1, "own book is a flag");
+  require(o.ponder == 0 || o.ponder == 1, "ponder is a flag");
+  require(o.hash_size >= 0 && o.book_depth >= 0, "counts are not negative");
+  require(memchr(o.log_file_name, 0, sizeof o.log_file_name) != nullptr, "the log file name is terminated");
 }
 
 }  // namespace
@@ -46,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InScratchDirectory scratch;
   write_config(data, size < MAX_INPUT ? size : MAX_INPUT);
   set_default_piece_values();
-  nullmove_depth = 2;
-  logging = own_book = ponder = 0;
-  hash_size = book_depth = 0;
+  engine_options = EngineOptions{};
   read_config();
   check_settings();
   return 0;

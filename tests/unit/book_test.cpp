@@ -54,15 +54,15 @@ class BookTest : public zolt_test::InTempDirectory {
  protected:
   void SetUp() override {
     enter_temp_directory("book");
-    own_book = 1;
-    book_depth = 0;
-    best_book_move = 0;
+    engine_options.own_book = 1;
+    engine_options.book_depth = 0;
+    engine_options.best_book_move = 0;
     chess960 = 0;
     set_book_file("book.bin");
     seed_book_random(12345);
   }
   void TearDown() override {
-    own_book = 0;
+    engine_options.own_book = 0;
     set_book_file("book.bin");
     leave_temp_directory();
   }
@@ -147,7 +147,7 @@ TEST_F(BookTest, BestBookMoveTakesTheHeaviestAndTheFirstOfEquals) {
   const uint64_t start = key_of(START_FEN);
   write_book(entry_bytes(start, code("d2", "d4"), 30) + entry_bytes(start, code("e2", "e4"), 50) +
              entry_bytes(start, code("c2", "c4"), 50) + entry_bytes(start, code("g1", "f3"), 10));
-  best_book_move = 1;
+  engine_options.best_book_move = 1;
   std::string move;
   BookChoice choice;
   ASSERT_EQ(ask(START_FEN, &move, &choice), BOOK_MOVE);
@@ -188,20 +188,20 @@ TEST_F(BookTest, DepthChess960AndTheSwitchDecideWhetherTheBookIsAsked) {
   const uint64_t start = key_of(START_FEN);
   ASSERT_EQ(key_of(after_three), start);  // the move number is not part of the key
   write_book(entry_bytes(start, code("e2", "e4"), 1) + entry_bytes(key_of(black_at_three), code("e7", "e5"), 1));
-  book_depth = 3;
+  engine_options.book_depth = 3;
   EXPECT_EQ(ask(after_three), BOOK_MOVE);
   EXPECT_EQ(ask(black_at_three), BOOK_MOVE);
-  book_depth = 2;
+  engine_options.book_depth = 2;
   EXPECT_EQ(ask(after_three), BOOK_NO_MOVE);
   EXPECT_EQ(ask(black_at_three), BOOK_NO_MOVE);
   EXPECT_EQ(ask(START_FEN), BOOK_MOVE);
-  book_depth = 0;
+  engine_options.book_depth = 0;
   chess960 = 1;
   EXPECT_EQ(ask(START_FEN), BOOK_NO_MOVE);
   chess960 = 0;
-  own_book = 0;
+  engine_options.own_book = 0;
   EXPECT_EQ(ask(START_FEN), BOOK_NO_MOVE);
-  own_book = 1;
+  engine_options.own_book = 1;
   // A position that is not in the book ends nothing: the next one is asked again.
   EXPECT_EQ(ask("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"), BOOK_NO_MOVE);
   EXPECT_EQ(ask(START_FEN), BOOK_MOVE);

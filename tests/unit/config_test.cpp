@@ -21,10 +21,7 @@ class ConfigTest : public zolt_test::InTempDirectory {
   void SetUp() override {
     enter_temp_directory("config");
     set_default_piece_values();
-    logging = 0;
-    strcpy(log_file_name, "Zolt.log");
-    nullmove_depth = 2;
-    ponder = own_book = book_depth = hash_size = 0;
+    engine_options = EngineOptions{};
   }
   void TearDown() override {
     // Later tests in the same process expect the start-up values and main tables.
@@ -49,7 +46,7 @@ TEST_F(ConfigTest, MissingFileWarnsAndKeepsDefaults) {
   EXPECT_EQ(read_config(), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning: couldn't open Zolt.cfg");
   EXPECT_EQ(piece_value[PAWN], 100);
-  EXPECT_EQ(logging, 0);
+  EXPECT_EQ(engine_options.logging, 0);
 }
 
 TEST_F(ConfigTest, PieceValuesBlackNegatedMissingEqualsIsZero) {
@@ -71,49 +68,49 @@ TEST_F(ConfigTest, CommentsAndIndentedLinesAreIgnored) {
 
 TEST_F(ConfigTest, NullmoveTakesOnlyDepthsUpToNine) {
   read("Nullmove=12\n");
-  EXPECT_EQ(nullmove_depth, 2);
+  EXPECT_EQ(engine_options.nullmove_depth, 2);
   read("Nullmove\n");
-  EXPECT_EQ(nullmove_depth, 2);
+  EXPECT_EQ(engine_options.nullmove_depth, 2);
   read("Nullmove=0\n");
-  EXPECT_EQ(nullmove_depth, 0);
+  EXPECT_EQ(engine_options.nullmove_depth, 0);
   read("Nullmove=9\n");
-  EXPECT_EQ(nullmove_depth, 9);
+  EXPECT_EQ(engine_options.nullmove_depth, 9);
 }
 
 TEST_F(ConfigTest, LoggingFlagFromFirstCharacter) {
   const char* on[] = {"Logging=TRUE\n", "Logging=1\n", "Logging= true\n"};
   const char* off[] = {"Logging=yes\n", "Logging=false\n", "Logging\n", "Logging=\n"};
   for (const char* text : on) {
-    logging = 0;
+    engine_options.logging = 0;
     read(text);
-    EXPECT_EQ(logging, 1) << text;
+    EXPECT_EQ(engine_options.logging, 1) << text;
   }
   for (const char* text : off) {
-    logging = 1;
+    engine_options.logging = 1;
     read(text);
-    EXPECT_EQ(logging, 0) << text;
+    EXPECT_EQ(engine_options.logging, 0) << text;
   }
 }
 
 TEST_F(ConfigTest, LogfileNameEndsAtBlankOrLineEnd) {
   read("Logfile=my log.txt\n");
-  EXPECT_STREQ(log_file_name, "my");
+  EXPECT_STREQ(engine_options.log_file_name, "my");
   read("Logfile = engine.log\r\n");
-  EXPECT_STREQ(log_file_name, "engine.log");
+  EXPECT_STREQ(engine_options.log_file_name, "engine.log");
   read("Logfile\n");
-  EXPECT_STREQ(log_file_name, "engine.log");
+  EXPECT_STREQ(engine_options.log_file_name, "engine.log");
   read("Logfile=   \n");
-  EXPECT_STREQ(log_file_name, "");
+  EXPECT_STREQ(engine_options.log_file_name, "");
   read("Logfile=" + std::string(300, 'x') + "\n");
-  EXPECT_EQ(strlen(log_file_name), 241u);  // what fits in one 249-character line after the key
+  EXPECT_EQ(strlen(engine_options.log_file_name), 241u);  // what fits in one 249-character line after the key
 }
 
 TEST_F(ConfigTest, PresenceKeysAndReportedNumbers) {
   read("OwnBook\nPonder=no\nBookDepth=7\nHashSize=64\n");
-  EXPECT_EQ(own_book, 1);
-  EXPECT_EQ(ponder, 1);
-  EXPECT_EQ(book_depth, 7);
-  EXPECT_EQ(hash_size, 64);
+  EXPECT_EQ(engine_options.own_book, 1);
+  EXPECT_EQ(engine_options.ponder, 1);
+  EXPECT_EQ(engine_options.book_depth, 7);
+  EXPECT_EQ(engine_options.hash_size, 64);
 }
 
 TEST_F(ConfigTest, OwnBookReadsItsValue) {
@@ -124,21 +121,21 @@ TEST_F(ConfigTest, OwnBookReadsItsValue) {
                {"OwnBook=true\n", 1}, {"OwnBook=1\n", 1}, {"OwnBook=on\n", 1}, {"OwnBook=\n", 1},
                {"OwnBook\n", 1}, {"OwnBook=falsely\n", 1}};
   for (const Case& c : cases) {
-    own_book = 1 - c.own_book;
+    engine_options.own_book = 1 - c.own_book;
     read(c.line);
-    EXPECT_EQ(own_book, c.own_book) << c.line;
+    EXPECT_EQ(engine_options.own_book, c.own_book) << c.line;
   }
 }
 
 TEST_F(ConfigTest, BookFileIsReadLikeLogfile) {
-  const std::string saved = book_file_name;
+  const std::string saved = engine_options.book_file_name;
   read("BookFile= /usr/share/games/gnuchess/book.bin rest\n");
-  EXPECT_STREQ(book_file_name, "/usr/share/games/gnuchess/book.bin");
+  EXPECT_STREQ(engine_options.book_file_name, "/usr/share/games/gnuchess/book.bin");
   read("BookFile\n");
-  EXPECT_STREQ(book_file_name, "/usr/share/games/gnuchess/book.bin");
+  EXPECT_STREQ(engine_options.book_file_name, "/usr/share/games/gnuchess/book.bin");
   read("BookFile=my book.bin\r\n");
-  EXPECT_STREQ(book_file_name, "my");
-  snprintf(book_file_name, sizeof book_file_name, "%s", saved.c_str());
+  EXPECT_STREQ(engine_options.book_file_name, "my");
+  snprintf(engine_options.book_file_name, sizeof engine_options.book_file_name, "%s", saved.c_str());
 }
 
 TEST_F(ConfigTest, HugeNumbersAreClamped) {
@@ -147,7 +144,7 @@ TEST_F(ConfigTest, HugeNumbersAreClamped) {
   read("WhitePawn=99999999999999999999\nBlackQueen=10000000\nHash=99999999999999999999\n");
   EXPECT_EQ(piece_value[PAWN], KING_VALUE);
   EXPECT_EQ(piece_value[-QUEEN], -KING_VALUE);
-  EXPECT_EQ(hash_size, 2147483647);
+  EXPECT_EQ(engine_options.hash_size, 2147483647);
   // Thirty-two such pawns on a board: the material sum stays exact.
   Position pos{};
   reset_position(pos);
@@ -166,6 +163,25 @@ TEST_F(ConfigTest, ASecondEqualsSignAppendsItsDigits) {
   read("WhiteBishop=3=2\nBlackRook = 5 = 1 0\nNullmove=1=2\nBookDepth=4=\n");
   EXPECT_EQ(piece_value[BISHOP], 32);
   EXPECT_EQ(piece_value[-ROOK], -51);
-  EXPECT_EQ(nullmove_depth, 2);  // 12 is above the bound
-  EXPECT_EQ(book_depth, 4);
+  EXPECT_EQ(engine_options.nullmove_depth, 2);  // 12 is above the bound
+  EXPECT_EQ(engine_options.book_depth, 4);
+}
+
+TEST(ProcessLogName, IdBeforeTheExtensionOrAtTheEnd) {
+  struct Case {
+    const char* name;
+    const char* own_name;
+  } cases[] = {{"Zolt.log", "Zolt.12345.log"},      {"zoltlog", "zoltlog.12345"},
+               {"logs.d/zolt", "logs.d/zolt.12345"}, {"C:\\logs.d\\zolt", "C:\\logs.d\\zolt.12345"},
+               {"a.b.txt", "a.b.12345.txt"},         {".zoltlog", ".zoltlog.12345"},
+               {"", ".12345"}};
+  char own_name[PROCESS_LOG_NAME_SIZE];
+  for (const Case& c : cases) {
+    process_log_name(c.name, 12345, own_name, PROCESS_LOG_NAME_SIZE);
+    EXPECT_STREQ(own_name, c.own_name) << c.name;
+  }
+  // The longest configured name still gets its whole id.
+  const std::string longest(255, 'x');
+  process_log_name(longest.c_str(), 4294967295ul, own_name, PROCESS_LOG_NAME_SIZE);
+  EXPECT_EQ(std::string(own_name), longest + ".4294967295");
 }

@@ -20,8 +20,9 @@ endif()
 # bench (its node count is the Linux build's) and the node-uci client, which
 # sees whether each line leaves zolt.exe whole;
 # besides them the other console transcripts and the hostile input. Left out:
-# the one transcript with "clear" (cls prints no ANSI escape) and PolyGlot
-# (it starts the Linux zolt). The book suites run PolyGlot's make-book only
+# the one transcript with "clear" (cls prints no ANSI escape), PolyGlot
+# (it starts the Linux zolt) and the log lock of a killed zolt (killing wine's
+# process leaves zolt.exe running until its input ends). The book suites run PolyGlot's make-book only
 # to write a book, which zolt.exe then reads.
 set(ZOLT_WINE_SUITES
   UciLoop UciPosition UciOptions UciDiagnostics UciLog UciSearch UciSearchReports
