@@ -13,6 +13,7 @@
 #include "search/deepening.h"
 #include "search/platform.h"
 #include "search/search_state.h"
+#include "search/tt.h"
 
 namespace zolt {
 
@@ -80,6 +81,7 @@ int64_t bench_search(SearchState& state, const char* fen, const std::string& go)
   undo_top = 0;
   if (load_fen(fen, pos) < 0) return -1;
   forget_everything(state);
+  clear_table();
   SearchReporter silent;
   run_uci_search(state, pos, read_go_line(go.c_str(), pos, 0, 1), silent, false);
   return static_cast<int64_t>(state.search_nodes + state.qs_nodes);
@@ -87,8 +89,9 @@ int64_t bench_search(SearchState& state, const char* fen, const std::string& go)
 
 }  // namespace
 
-int run_bench(int depth) {
+int run_bench(int depth, int table_mb) {
   prepare_bench();
+  resize_table(table_mb);
   const std::string go = "go depth " + std::to_string(depth) + "\n";
   const int64_t start = clock_ms();
   uint64_t total = 0;

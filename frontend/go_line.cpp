@@ -91,6 +91,8 @@ void set_uci_time_budget(const char* line, int length, int side, int32_t overhea
                                      : budget_from_clock(limits.uci_btime, limits.uci_binc, overhead_ms);
   if (limits.uci_movetime > 0) limits.budget_ms = limits.uci_movetime;
   if (limits.infinite) limits.budget_ms = INFINITE_BUDGET;
+  const int32_t clock = side == WHITE ? limits.uci_wtime : limits.uci_btime;
+  limits.clock_left_ms = clock > overhead_ms ? clock - (overhead_ms > 0 ? overhead_ms : 0) : 0;
 }
 
 // Reads the limits of the line that are not clock fields. A search limited

@@ -93,7 +93,7 @@ void log_uci_score(int v) {
 void print_info_line(const SearchState& s, int reported_depth, int v, int64_t t, const PvLine& line,
                      int line_number) {
   printf("info depth %d ", reported_depth);
-  printf("seldepth %d ", s.reported_seldepth + reported_depth);
+  printf("seldepth %d ", s.seldepth);
   printf("nodes %" PRIu64 " ", s.search_nodes);
   printf("nps %.0f ", nodes_per_second(s, t));
   if (line_number > 0) printf("multipv %d ", line_number);

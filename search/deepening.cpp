@@ -7,6 +7,7 @@
 #include "position/state.h"
 #include "search/alphabeta.h"
 #include "search/clock.h"
+#include "search/full/full_deepening.h"
 #include "search/multipv.h"
 #include "search/tt.h"
 
@@ -26,8 +27,6 @@ const DeepeningSettings ANALYSIS_DEEPENING = {
     /*reports_next_depth*/ false, /*ends_without_line*/ true, CutShort::LINE_AS_IT_STANDS};
 
 namespace {
-
-int mate_moves(int v) { return (MATE - (v < 0 ? -v : v)) / 2 + 1; }
 
 // What a search with the table needs for its run: keys kept by make and
 // unmake, and its own generation of entries. Without the table no key is
@@ -70,9 +69,6 @@ int search_depth(SearchState& s, Position& pos, int alpha, int beta, int depth, 
   return v;
 }
 
-bool mate_limit_reached(const SearchLimits& limits, int v) {
-  return limits.mate > 0 && v > MATE_BOUND && mate_moves(v) <= limits.mate;
-}
 
 // Reads the input as the poll does until a line stops the search or, while
 // `until_ponderhit`, "ponderhit" ends the ponder phase.
@@ -133,6 +129,42 @@ void make_game_move(Position& pos, const Move& move) {
   make_move(pos, move);
 }
 
+namespace {
+
+// The iterations of the original search; true when a depth was started.
+bool original_iterations(SearchState& s, Position& pos, const DeepeningSettings& settings, int n) {
+  const int depth_limit = s.limits.depth ? s.limits.depth + 1 : MAX_ITERATION_DEPTH;
+  const int wanted_lines = s.limits.lines < n ? s.limits.lines : n;
+  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+  bool searched = false;
+  bool line_shown = true;
+  for (int d = 1; n > 0 && d < depth_limit && !s.stop_search && line_shown; ++d) {
+    searched = true;
+    s.saved_best_move = s.root_best_move;
+    if (wanted_lines > 1) s.current_move_number = 0;
+    int v = search_depth(s, pos, alpha, beta, d, settings);
+    s.uci_last_score = v;
+    if (s.stop_search) break;  // an interrupted iteration is not reported
+    if (wanted_lines > 1) {
+      search_root_lines(s, pos, d, v, wanted_lines, alpha_beta);
+      v = s.uci_last_score = s.root_lines[0].score;
+      // A depth cut short in a later line still answers with its best finished line.
+      s.saved_best_move = s.root_best_move;
+    }
+    alpha = v - settings.window;
+    beta = v + settings.window;
+    const int shown_depth = settings.reports_next_depth ? d + 1 : d;
+    s.seldepth = s.reported_seldepth + shown_depth;
+    s.reporter->depth_done(s, pos, shown_depth, v, alpha, beta);
+    s.completed_pv = s.root_pv;
+    if (mate_limit_reached(s.limits, v)) break;
+    if (settings.ends_without_line) line_shown = s.root_pv.count > 0;
+  }
+  return searched;
+}
+
+}  // namespace
+
 DeepeningResult deepen(SearchState& s, Position& pos, const DeepeningSettings& settings) {
   s.search_poll_countdown = settings.first_poll;
   if (settings.restarts_report_countdown) s.info_countdown = settings.first_report;
@@ -142,32 +174,10 @@ DeepeningResult deepen(SearchState& s, Position& pos, const DeepeningSettings& s
   const int n = keep_root_moves(s.limits, root_moves, generate_moves(pos, root_moves));
   s.search_start = clock_ms();
 
-  const int depth_limit = s.limits.depth ? s.limits.depth + 1 : MAX_ITERATION_DEPTH;
-  const int wanted_lines = s.limits.lines < n ? s.limits.lines : n;
-  int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
-  bool searched = false;
-  bool line_shown = true;
   const TableSearchScope table_scope;
-  for (int d = 1; n > 0 && d < depth_limit && !s.stop_search && line_shown; ++d) {
-    searched = true;
-    s.saved_best_move = s.root_best_move;
-    if (wanted_lines > 1) s.current_move_number = 0;
-    int v = search_depth(s, pos, alpha, beta, d, settings);
-    s.uci_last_score = v;
-    if (s.stop_search) break;  // an interrupted iteration is not reported
-    if (wanted_lines > 1) {
-      search_root_lines(s, pos, d, v, wanted_lines);
-      v = s.uci_last_score = s.root_lines[0].score;
-      // A depth cut short in a later line still answers with its best finished line.
-      s.saved_best_move = s.root_best_move;
-    }
-    alpha = v - settings.window;
-    beta = v + settings.window;
-    s.reporter->depth_done(s, pos, settings.reports_next_depth ? d + 1 : d, v, alpha, beta);
-    s.completed_pv = s.root_pv;
-    if (mate_limit_reached(s.limits, v)) break;
-    if (settings.ends_without_line) line_shown = s.root_pv.count > 0;
-  }
+  // With a table the full search plays; without one, the original.
+  const bool searched =
+      table_in_use() ? full_iterations(s, pos, settings, n) : original_iterations(s, pos, settings, n);
   const bool interrupted = s.stop_search;
   wait_before_answering(s);
 

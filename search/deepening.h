@@ -39,6 +39,11 @@ struct DeepeningResult {
   bool searched;    // at least one depth was started
 };
 
+// A mate in at most the limit's moves has been found (`go mate N`).
+inline bool mate_limit_reached(const SearchLimits& limits, int v) {
+  return limits.mate > 0 && v > MATE_BOUND && (MATE - v) / 2 + 1 <= limits.mate;
+}
+
 // Searches pos with s.limits, reporting through s.reporter, depth after
 // depth until a limit, a stop or the last depth; a pondering or infinite
 // search then waits for "ponderhit" or "stop" before it answers.

@@ -29,6 +29,7 @@ SearchLimits no_limits() {
   SearchLimits limits{};
   limits.lines = 1;
   limits.stop_margin_ms = STOP_MARGIN_MS;
+  limits.read_ms = clock_ms();
   return limits;
 }
 

@@ -35,9 +35,13 @@ struct SearchLimits {
   int searchmove_count;
   // How many lines the search reports per depth ("MultiPV"; 1 at the console).
   int lines;
+  // The clock of the side to move less the overhead; 0 without a clock.
+  int64_t clock_left_ms;
   // The time allowed for the move, and the clock reading at which the
-  // search must stop less the margin it stops early by.
+  // search must stop less the margin it stops early by; the clock reading
+  // when the limits were read.
   int64_t budget_ms;
+  int64_t read_ms;
   int64_t deadline;
   int64_t stop_margin_ms;
 };

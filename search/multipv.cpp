@@ -33,7 +33,7 @@ int drop_excluded_root_moves(const SearchState& s, Move* list, int n) {
   return kept;
 }
 
-int search_root_lines(SearchState& s, Position& pos, int depth, int v, int wanted) {
+int search_root_lines(SearchState& s, Position& pos, int depth, int v, int wanted, RootSearch search) {
   s.root_lines[0].score = v;
   s.root_lines[0].pv = s.root_pv;
   s.root_line_count = 1;
@@ -44,7 +44,7 @@ int search_root_lines(SearchState& s, Position& pos, int depth, int v, int wante
     s.iteration_depth = depth;
     // No root move of this pass is under way until the pass reaches its first one.
     s.current_move_number = 0;
-    const int score = alpha_beta(s, pos, -INFINITE_SCORE, INFINITE_SCORE, depth, s.root_pv);
+    const int score = search(s, pos, -INFINITE_SCORE, INFINITE_SCORE, depth, s.root_pv);
     if (s.stop_search || s.root_pv.count == 0) break;
     s.root_lines[s.root_line_count].score = score;
     s.root_lines[s.root_line_count].pv = s.root_pv;

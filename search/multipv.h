@@ -24,6 +24,8 @@ int drop_excluded_root_moves(const SearchState& s, Move* list, int n);
 // the lines found best first (a stable order: equal scores keep the order in
 // which they were found). Leaves s.root_pv and s.root_best_move on the best
 // line, so the next depth starts from it. Returns the number of lines.
-int search_root_lines(SearchState& s, Position& pos, int depth, int v, int wanted);
+// `search` is the root search of the running search (original or full).
+using RootSearch = int (*)(SearchState& s, Position& pos, int alpha, int beta, int depth, PvLine& pv);
+int search_root_lines(SearchState& s, Position& pos, int depth, int v, int wanted, RootSearch search);
 
 }  // namespace zolt

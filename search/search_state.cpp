@@ -14,6 +14,7 @@ void clear_for_search(SearchState& s, bool keep_killers) {
   s.completed_pv.count = 0;
   s.root_line_count = 0;
   s.excluded_root_move_count = 0;
+  s.seldepth = 0;
   if (keep_killers) return;
   for (int i = 0; i < MAX_PLY; ++i) s.killer1[i] = s.killer2[i] = s.mate_killer[i] = Move{};
 }

@@ -73,6 +73,15 @@ struct SearchState {
   Move killer1[MAX_PLY];
   Move killer2[MAX_PLY];
   Move mate_killer[MAX_PLY];
+
+  // ---- The full search (with a table) ----
+  int seldepth;                    // the deepest ply reached, as reported
+  int eval_stack[MAX_PLY + 2];     // the static evaluation of each ply's node
+  // Carried over: how often each quiet move (by colour, from, to as 0..63)
+  // cut off lately, and the move that answered each move (by its from and
+  // to) with a cut-off: from * 128 + to, 0 for none.
+  int history[2][64][64];
+  uint16_t counter_move[64][64];
 };
 
 // What every search clears at its start (the part above the carried-over

@@ -274,12 +274,14 @@ def exit_status(engine):
         return "none, still running"
 
 
-def start_zolt(command, workdir, chess960, move_overhead=0, book=None, best_book_move=False):
+def start_zolt(command, workdir, chess960, move_overhead=0, book=None, best_book_move=False, hash_mb=0):
     engine = Engine(command, cwd=workdir)
     engine.send("uci")
     if engine.read_until("uciok", 10) is None:
         raise EngineDied()
     set_chess960(engine, chess960)
+    if hash_mb:
+        engine.send("setoption name Hash value %d" % hash_mb)
     if move_overhead:
         engine.send("setoption name Move Overhead value %d" % move_overhead)
     if book:
@@ -643,6 +645,8 @@ def main():
     parser.add_argument("--start-form", choices=("shredder", "xfen", "startpos"), default="shredder",
                         help="how a Chess960 start is written: HAha, KQkq, or position startpos")
     parser.add_argument("--ponder", action="store_true", help="zolt ponders on its expected reply")
+    parser.add_argument("--hash", type=int, default=0, metavar="MB",
+                        help="zolt's Hash option: a table of MB megabytes and the full search")
     parser.add_argument("--move-overhead", type=int, default=0, metavar="MS",
                         help="zolt's Move Overhead option in milliseconds")
     parser.add_argument("--lag", type=int, default=0, metavar="MS",
@@ -682,7 +686,8 @@ def main():
             if zolt is None or not zolt.alive():
                 try:
                     zolt = start_zolt(zolt_command, workdir, args.chess960, args.move_overhead,
-                                      os.path.abspath(args.book) if args.book else None, args.best_book_move)
+                                      os.path.abspath(args.book) if args.book else None, args.best_book_move,
+                                      args.hash)
                     memory.started(zolt)
                 except EngineDied:
                     faults.crash += 1

@@ -11,11 +11,12 @@
 
 namespace {
 
-// The nodes of "zolt bench" at its default depth and at depth 3: the same
-// on every machine, build and platform. A change to the search that moves
-// them must change these numbers with it.
-constexpr uint64_t BENCH_NODES = 35956748;
-constexpr uint64_t BENCH_DEPTH_3_NODES = 87259;
+// The nodes of "zolt bench" (the full search with a 16 MB table) at its
+// default depth and at depth 3: the same on every machine, build and
+// platform. A change to the full search that moves them must change these
+// numbers with it (and its commit message says "Bench: N").
+constexpr uint64_t BENCH_NODES = 2442665;
+constexpr uint64_t BENCH_DEPTH_3_NODES = 13555;
 constexpr int BENCH_POSITIONS = 40;
 constexpr int BENCH_TIMEOUT_MS = 600000;  // sanitizer builds and wine are many times slower
 

@@ -69,6 +69,16 @@ TEST(Games, ShortGamesAgainstStockfishHaveNoFaults) {
   expect_no_faults(result, 2);
 }
 
+// With a table zolt plays its full search, with its own use of the clock.
+TEST(Games, FullSearchGamesAgainstStockfishHaveNoFaults) {
+  const std::string stockfish = game_peer();
+  if (stockfish.empty()) GTEST_SKIP() << "stockfish or python3 not installed";
+  CommandResult result = run_games(stockfish, "--hash 16 --games 2 --time 2 --inc 0.05 --max-plies 100 --verbose");
+  expect_no_faults(result, 2);
+  result = run_games(stockfish, "--hash 16 --ponder --games 1 --time 2 --inc 0.05 --max-plies 80 --verbose");
+  expect_no_faults(result, 1);
+}
+
 // One zolt process plays both games, so the mode must survive "ucinewgame".
 TEST(Chess960Games, ShortGamesFromOneArrayHaveNoFaults) {
   const std::string stockfish = game_peer();

@@ -1,7 +1,7 @@
-// The search with a table, pinned: fresh processes with Hash 16 search to a
-// fixed depth or node count, and everything they report but the clock
-// readings (nps, time) must stay exactly as it is. Any change to the search
-// with a table, its ordering, the table or the reports moves these digests;
+// The full search (a table in use), pinned: fresh processes with Hash 16
+// search to a fixed depth or node count, and everything they report but the
+// clock readings (nps, time) must stay exactly as it is. Any change to the
+// full search, its ordering, the table or the reports moves these digests;
 // a deliberate change updates them from the printed actual values.
 #include <gtest/gtest.h>
 
@@ -29,17 +29,17 @@ struct TableCase {
 };
 
 const TableCase CASES[] = {
-    {"start depth 8", "position startpos\ngo depth 8\n", "511459", "e2e4 ponder b8c6", 0x4231525de8065586ULL},
-    {"kiwipete depth 6",
-     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 6\n", "240332", "e2a6 ponder b4c3", 0x1e94f0251b9f3233ULL},
-    {"middle game depth 7", "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8\ngo depth 7\n",
-     "839820", "f3e5 ponder c6e5", 0xf6aa830d62f3ef5cULL},
-    {"pawn ending depth 14", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 14\n", "6451051", "b4f4 ponder h4g3", 0xbf5b13faa6cc6acbULL},
-    {"game history depth 7",
-     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 7\n", "162680", "a4c6 ponder d7c6", 0x095d3c143d5659bcULL},
-    {"multipv 3 depth 6", "setoption name MultiPV value 3\nposition fen r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3\ngo depth 6\n",
-     "619813", "e5d4 ponder f3d4", 0xd0b7194749419815ULL},
-    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "64484", "c8c1 ponder g1h2", 0x13e78f51a79ae4f7ULL},
+    {"start depth 14", "position startpos\ngo depth 14\n", "48972", "b1c3 ponder b8c6", 0x13817a7fe7132917ULL},
+    {"kiwipete depth 10",
+     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 10\n", "44389", "e2a6 ponder e6d5", 0x748e802bbfffbceeULL},
+    {"middle game depth 12", "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8\ngo depth 12\n",
+     "43807", "d1c2 ponder c6b4", 0x193b73fc80011fdeULL},
+    {"pawn ending depth 20", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 20\n", "250693", "b4f4 ponder h4g3", 0x98f0a528e6708c64ULL},
+    {"game history depth 12",
+     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 12\n", "15444", "a4c6 ponder d7c6", 0xf45a38abe547e988ULL},
+    {"multipv 3 depth 10", "setoption name MultiPV value 3\nposition fen r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3\ngo depth 10\n",
+     "45736", "e5d4 ponder f3d4", 0xeab4d5a50e32319bULL},
+    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "104215", "c8c1 ponder g1h2", 0x76e5a10e01406683ULL},
 };
 
 // The line without the fields that depend on the clock.
