@@ -130,7 +130,7 @@ void order_moves(SearchState& s, const Position& pos, const Move* list, int n, i
     if (same_move(m, table_move)) {
       order[i] = TABLE_MOVE_ORDER;
     } else if (is_capture(pos, m) || is_queen_promotion(m)) {
-      const int base = static_exchange(pos, m) >= 0 ? GOOD_CAPTURE_ORDER : BAD_CAPTURE_ORDER;
+      const int base = exchange_at_least(pos, m, 0) ? GOOD_CAPTURE_ORDER : BAD_CAPTURE_ORDER;
       order[i] = base + capture_order(pos, m);
     } else if (is_promotion(m)) {
       order[i] = UNDER_PROMOTION_ORDER;
@@ -199,7 +199,7 @@ int quiescence(SearchState& s, Position& pos, int alpha, int beta) {
       if (is_promotion(move) && !is_queen_promotion(move)) continue;
       const int victim = move.kind == KIND_EN_PASSANT ? PAWN : piece_type(pos.board[move.to]);
       if (!is_promotion(move) && stand_pat + SEE_VALUE[victim] + DELTA_MARGIN <= alpha) continue;
-      if (static_exchange(pos, move) < 0) continue;
+      if (!exchange_at_least(pos, move, 0)) continue;
     }
     make_move(pos, move);
     const int score = -quiescence(s, pos, -beta, -alpha);
@@ -305,7 +305,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
     const bool quiet = !is_capture(pos, move) && !is_promotion(move);
     const bool may_prune = !root && best > -MATE_BOUND;
     if (may_prune && depth <= SEE_MAX_DEPTH &&
-        static_exchange(pos, move) < (quiet ? -SEE_QUIET_MARGIN * depth : -SEE_CAPTURE_MARGIN * depth * depth))
+        !exchange_at_least(pos, move, quiet ? -SEE_QUIET_MARGIN * depth : -SEE_CAPTURE_MARGIN * depth * depth))
       continue;
     if (root) {
       s.current_move_number = tried + 1;

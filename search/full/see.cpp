@@ -77,4 +77,14 @@ int static_exchange(const Position& pos, const Move& move) {
   return gain[0];
 }
 
+bool exchange_at_least(const Position& pos, const Move& move, int threshold) {
+  const PieceCode victim = pos.board[move.to];
+  if (victim != EMPTY && !is_promotion(move.kind)) {
+    const PieceCode taker = pos.board[move.from];
+    const int least = SEE_VALUE[victim > 0 ? victim : -victim] - SEE_VALUE[taker > 0 ? taker : -taker];
+    if (least >= threshold) return true;
+  }
+  return static_exchange(pos, move) >= threshold;
+}
+
 }  // namespace zolt
