@@ -30,7 +30,7 @@ set(ZOLT_WINE_SUITES
   UciMultiPV UciInfinite ConsoleReplyReports UciHash ConsoleHash
   E2eSmoke Shell ConfigLog Diagnostics FenConsole PerftCommands ShowCommand
   HostileConfig HostileConsole HostileGo HostileSetboard HostileSuite HostileUci
-  MadeBook UciBook LargeBook GnuchessBook ConsoleBook TableSignature)
+  MadeBook UciBook LargeBook GnuchessBook ConsoleBook TableSignature FullSearchUci)
 list(JOIN ZOLT_WINE_SUITES ".*:" ZOLT_WINE_FILTER)
 set(ZOLT_WINE_LEFT_OUT Shell.DispFenVerClearAndEmptyLinesAtStart)
 
