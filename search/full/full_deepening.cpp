@@ -52,7 +52,8 @@ int aspiration_search(SearchState& s, Position& pos, int depth, int last, int& a
   }
   for (;;) {
     const int v = root_search(s, pos, alpha, beta, depth);
-    if (s.stop_search || (v > alpha && v < beta)) return v;
+    const bool full_window = alpha <= -INFINITE_SCORE && beta >= INFINITE_SCORE;
+    if (s.stop_search || full_window || (v > alpha && v < beta)) return v;
     if (v <= alpha) {
       s.reporter->fail_low(alpha, v, depth);
       beta = (alpha + beta) / 2;
@@ -61,7 +62,7 @@ int aspiration_search(SearchState& s, Position& pos, int depth, int last, int& a
       s.reporter->fail_high(beta, v, depth);
       beta = v + delta;
     }
-    delta += delta / 2;
+    if (delta <= ASPIRATION_GIVE_UP) delta += delta / 2;
     if (delta > ASPIRATION_GIVE_UP) {
       alpha = -INFINITE_SCORE;
       beta = INFINITE_SCORE;

@@ -115,6 +115,13 @@ void reward_quiet(SearchState& s, const Position& pos, const Move& move, const M
     if (!same_squares(quiets[i], move)) add_history(history_of(s, pos, quiets[i]), -bonus);
 }
 
+// The static evaluation, kept below the mate scores: Zolt.cfg may give the
+// pieces values whose sums would reach them.
+int static_eval(const Position& pos) {
+  const int v = evaluate(pos);
+  return v >= MATE_BOUND ? MATE_BOUND - 1 : v <= -MATE_BOUND ? 1 - MATE_BOUND : v;
+}
+
 int capture_order(const Position& pos, const Move& m) {
   const int victim = m.kind == KIND_EN_PASSANT ? PAWN : piece_type(pos.board[m.to]);
   return SEE_VALUE[victim] * 16 - piece_type(pos.board[m.from]);
@@ -177,12 +184,12 @@ bool count_node(SearchState& s) {
 
 int quiescence(SearchState& s, Position& pos, int alpha, int beta) {
   if (count_node(s)) return 0;
-  if (ply >= MAX_PLY - 1) return evaluate(pos);
+  if (ply >= MAX_PLY - 1) return static_eval(pos);
   const bool in_check = side_in_check(pos) != 0;
   int best = ply - MATE;
   int stand_pat = 0;
   if (!in_check) {
-    stand_pat = evaluate(pos);
+    stand_pat = static_eval(pos);
     if (stand_pat >= beta) return stand_pat;
     if (stand_pat > alpha) alpha = stand_pat;
     best = stand_pat;
@@ -253,7 +260,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
     if (alpha < ply - MATE) alpha = ply - MATE;
     if (beta > MATE - ply - 1) beta = MATE - ply - 1;
     if (alpha >= beta) return alpha;
-    if (ply >= MAX_PLY - 2) return evaluate(pos);
+    if (ply >= MAX_PLY - 2) return static_eval(pos);
   }
   const bool in_check = side_in_check(pos) != 0;
   if (in_check) ++depth;
@@ -271,7 +278,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
     }
   }
 
-  const int eval = in_check ? -INFINITE_SCORE : evaluate(pos);
+  const int eval = in_check ? -INFINITE_SCORE : static_eval(pos);
   s.eval_stack[ply] = eval;
   const bool improving = !in_check && ply >= 2 && eval > s.eval_stack[ply - 2];
   if (!pv_node && !in_check && beta < MATE_BOUND && beta > -MATE_BOUND) {
