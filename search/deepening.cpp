@@ -145,12 +145,7 @@ bool original_iterations(SearchState& s, Position& pos, const DeepeningSettings&
     int v = search_depth(s, pos, alpha, beta, d, settings);
     s.uci_last_score = v;
     if (s.stop_search) break;  // an interrupted iteration is not reported
-    if (wanted_lines > 1) {
-      search_root_lines(s, pos, d, v, wanted_lines, alpha_beta);
-      v = s.uci_last_score = s.root_lines[0].score;
-      // A depth cut short in a later line still answers with its best finished line.
-      s.saved_best_move = s.root_best_move;
-    }
+    v = add_depth_lines(s, pos, d, v, wanted_lines, alpha_beta);
     alpha = v - settings.window;
     beta = v + settings.window;
     const int shown_depth = settings.reports_next_depth ? d + 1 : d;
@@ -164,6 +159,14 @@ bool original_iterations(SearchState& s, Position& pos, const DeepeningSettings&
 }
 
 }  // namespace
+
+int add_depth_lines(SearchState& s, Position& pos, int depth, int v, int wanted_lines, RootSearch search) {
+  if (wanted_lines <= 1) return v;
+  search_root_lines(s, pos, depth, v, wanted_lines, search);
+  // A depth cut short in a later line still answers with its best finished line.
+  s.saved_best_move = s.root_best_move;
+  return s.uci_last_score = s.root_lines[0].score;
+}
 
 DeepeningResult deepen(SearchState& s, Position& pos, const DeepeningSettings& settings) {
   s.search_poll_countdown = settings.first_poll;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "position/board.h"
+#include "search/multipv.h"
 #include "search/report.h"
 #include "search/search_state.h"
 
@@ -43,6 +44,11 @@ struct DeepeningResult {
 inline bool mate_limit_reached(const SearchLimits& limits, int v) {
   return limits.mate > 0 && v > MATE_BOUND && (MATE - v) / 2 + 1 <= limits.mate;
 }
+
+// A depth's further MultiPV lines after its first scored v, when more than
+// one line is wanted; the score of the best line (s.uci_last_score), the
+// move played if a later line is cut short set to it.
+int add_depth_lines(SearchState& s, Position& pos, int depth, int v, int wanted_lines, RootSearch search);
 
 // Searches pos with s.limits, reporting through s.reporter, depth after
 // depth until a limit, a stop or the last depth; a pondering or infinite

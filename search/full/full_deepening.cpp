@@ -100,11 +100,7 @@ bool full_iterations(SearchState& s, Position& pos, const DeepeningSettings& set
     int v = aspiration_search(s, pos, d, last, alpha, beta);
     s.uci_last_score = v;
     if (s.stop_search) break;  // an interrupted iteration is not reported
-    if (wanted_lines > 1) {
-      search_root_lines(s, pos, d, v, wanted_lines, full_search);
-      v = s.uci_last_score = s.root_lines[0].score;
-      s.saved_best_move = s.root_best_move;
-    }
+    v = add_depth_lines(s, pos, d, v, wanted_lines, full_search);
     if (s.seldepth < d) s.seldepth = d;
     s.reporter->depth_done(s, pos, d, v, alpha, beta);
     s.completed_pv = s.root_pv;
