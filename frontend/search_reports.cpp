@@ -23,8 +23,6 @@ constexpr int ANALYSIS_INDENT = 30;
 
 int32_t low_word(uint64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-bool is_mate_score(int v) { return v > MATE_BOUND || v < -MATE_BOUND; }
-int mate_moves(int v) { return (MATE - abs(v)) / 2 + 1; }
 
 int64_t elapsed_ms(const SearchState& s) { return clock_ms() - s.search_start; }
 

@@ -210,8 +210,7 @@ int search_with_table(SearchState& s, Position& pos, int alpha, int beta, int de
   // A MultiPV pass that leaves moves out at the root finds no value of the
   // root position; its entry must keep line 1's result and move.
   if (root && s.excluded_root_move_count > 0) return v;
-  const TableBound bound = v >= beta ? BOUND_LOWER : v > alpha ? BOUND_EXACT : BOUND_UPPER;
-  store_table(pos.key, depth, score_to_table(v, ply), bound, best_move);
+  store_table(pos.key, depth, score_to_table(v, ply), bound_of(v, alpha, beta), best_move);
   return v;
 }
 

@@ -42,7 +42,7 @@ struct DeepeningResult {
 
 // A mate in at most the limit's moves has been found (`go mate N`).
 inline bool mate_limit_reached(const SearchLimits& limits, int v) {
-  return limits.mate > 0 && v > MATE_BOUND && (MATE - v) / 2 + 1 <= limits.mate;
+  return limits.mate > 0 && v > MATE_BOUND && mate_moves(v) <= limits.mate;
 }
 
 // A depth's further MultiPV lines after its first scored v, when more than

@@ -15,6 +15,10 @@ constexpr int MATE = 9999999;
 // Scores beyond this are mates within MAX_PLY plies.
 constexpr int MATE_BOUND = MATE - MAX_PLY;  // 9999935
 constexpr int INFINITE_SCORE = MATE;
+
+inline bool is_mate_score(int v) { return v > MATE_BOUND || v < -MATE_BOUND; }
+// The moves to the mate a mate score stands for.
+inline int mate_moves(int v) { return (MATE - (v < 0 ? -v : v)) / 2 + 1; }
 constexpr int MAX_MULTIPV = 64;
 
 // The best line below a node: a count and up to MAX_PLY moves.

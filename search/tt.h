@@ -50,6 +50,11 @@ void store_table(uint64_t key, int depth, int score, TableBound bound, const Mov
 // Entries of the current search per mille, counted over the first thousand.
 int table_fill_per_mille();
 
+// The bound a search result v of the window (alpha, beta) stands for.
+inline TableBound bound_of(int v, int alpha, int beta) {
+  return v >= beta ? BOUND_LOWER : v > alpha ? BOUND_EXACT : BOUND_UPPER;
+}
+
 // Mate scores in the table count from the position stored, in the search from the root.
 int score_to_table(int score, int ply);
 int score_from_table(int score, int ply);

@@ -371,8 +371,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
   // A MultiPV pass that leaves moves out at the root finds no value of the
   // root position; its entry must keep line 1's result and move.
   if (root && s.excluded_root_move_count > 0) return best;
-  const TableBound bound = best >= beta ? BOUND_LOWER : best > original_alpha ? BOUND_EXACT : BOUND_UPPER;
-  store_table(pos.key, depth, score_to_table(best, ply), bound, best_move);
+  store_table(pos.key, depth, score_to_table(best, ply), bound_of(best, original_alpha, beta), best_move);
   return best;
 }
 
