@@ -53,16 +53,7 @@ const std::string DEFAULT_VALUES =
     "\nblack queen: 900\nblack rook: 500\nblack bishop: 325\nblack knight: 300\nblack pawn: 100";
 
 // The board of the start position as "disp" copies it to the log.
-const std::string START_BOARD =
-    "\n\n8   {r}{n}{b}{q}{k}{b}{n}{r}"
-    "\n\n7   {p}{p}{p}{p}{p}{p}{p}{p}"
-    "\n\n6    .  .  .  .  .  .  .  . "
-    "\n\n5    .  .  .  .  .  .  .  . "
-    "\n\n4    .  .  .  .  .  .  .  . "
-    "\n\n3    .  .  .  .  .  .  .  . "
-    "\n\n2   [P][P][P][P][P][P][P][P]"
-    "\n\n1   [R][N][B][Q][K][B][N][R]"
-    "\n\n     a  b  c  d  e  f  g  h \n\n";
+const std::string LOGGED_START_BOARD = zolt_test::START_BOARD + "\n";
 
 // Sends a line and waits for the answer that ends with until.
 void exchange(ZoltSession& session, const std::string& line, const std::string& until) {
@@ -88,7 +79,7 @@ TEST(ConfigLog, LogHeaderCommandWordsAndBoardCopy) {
       "\nwhite pawn: 100\nwhite knight: 300\nwhite bishop: 325\nwhite rook: 500\nwhite queen: 900"
       "\nblack queen: 950\nblack rook: 500\nblack bishop: 325\nblack knight: 300\nblack pawn: 100";
   EXPECT_EQ(header_after_date(log),
-            header_with("2", "0", values) + "\nzolt: disp" + START_BOARD + "\nzolt: fen\nzolt: \nzolt: quit");
+            header_with("2", "0", values) + "\nzolt: disp" + LOGGED_START_BOARD + "\nzolt: fen\nzolt: \nzolt: quit");
 }
 
 TEST(ConfigLog, ValuesCommandShowsConfiguredValues) {
@@ -193,7 +184,7 @@ TEST(ConfigLog, ASecondProcessInTheFolderLogsToItsOwnFile) {
   ASSERT_EQ(own_log.substr(0, note.size()), note);
   const std::string after_note = own_log.substr(note.size());
   EXPECT_EQ(after_note.substr(0, 6), "date: ");
-  EXPECT_EQ(header_after_date(after_note), header_with("2", "0", DEFAULT_VALUES) + "\nzolt: disp" + START_BOARD +
+  EXPECT_EQ(header_after_date(after_note), header_with("2", "0", DEFAULT_VALUES) + "\nzolt: disp" + LOGGED_START_BOARD +
                                                "\nzolt: uci\n" + received + "position startpos\n" + received +
                                                "isready\n" + received + "quit\n");
 }

@@ -25,16 +25,7 @@ int count_of(const std::string& text, const std::string& needle) {
   return n;
 }
 
-const std::string START_BOARD =
-    "\n\n8   {r}{n}{b}{q}{k}{b}{n}{r}"
-    "\n\n7   {p}{p}{p}{p}{p}{p}{p}{p}"
-    "\n\n6    .  .  .  .  .  .  .  . "
-    "\n\n5    .  .  .  .  .  .  .  . "
-    "\n\n4    .  .  .  .  .  .  .  . "
-    "\n\n3    .  .  .  .  .  .  .  . "
-    "\n\n2   [P][P][P][P][P][P][P][P]"
-    "\n\n1   [R][N][B][Q][K][B][N][R]"
-    "\n\n     a  b  c  d  e  f  g  h \n";
+using zolt_test::START_BOARD;
 
 }  // namespace
 
