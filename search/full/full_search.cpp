@@ -223,6 +223,20 @@ int quiescence(SearchState& s, Position& pos, int alpha, int beta) {
   return best;
 }
 
+// A quiet move late in the list near the leaves, or one whose gain cannot
+// lift the static evaluation to alpha.
+bool quiet_move_is_futile(int depth, int tried, bool improving, int eval, int alpha) {
+  return (depth <= LMP_MAX_DEPTH && tried >= late_move_count(depth, improving)) ||
+         (depth <= FUTILITY_MAX_DEPTH && alpha < MATE_BOUND && eval + FUTILITY_BASE + FUTILITY_PER_DEPTH * depth <= alpha);
+}
+
+bool gives_check(Position& pos, const Move& move) {
+  make_move(pos, move);
+  const bool check = side_in_check(pos) != 0;
+  unmake_move(pos);
+  return check;
+}
+
 bool has_pieces(const Position& pos) {
   const Bitboard* sets = pos.pieces[side_index(pos)];
   return (sets[KNIGHT] | sets[BISHOP] | sets[ROOK] | sets[QUEEN]) != 0;
@@ -311,6 +325,12 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
     const Move move = list[i];
     const bool quiet = !is_capture(pos, move) && !is_promotion(move);
     const bool may_prune = !root && best > -MATE_BOUND;
+    // Late quiet moves, and quiet moves that cannot lift this node to alpha
+    // (unless alpha is a mate they may better), are not searched; checks
+    // are. Tested before the exchange, which costs more.
+    if (may_prune && quiet && !in_check && quiet_move_is_futile(depth, tried, improving, eval, alpha) &&
+        !gives_check(pos, move))
+      continue;
     if (may_prune && depth <= SEE_MAX_DEPTH &&
         !exchange_at_least(pos, move, quiet ? -SEE_QUIET_MARGIN * depth : -SEE_CAPTURE_MARGIN * depth * depth))
       continue;
@@ -321,16 +341,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
     }
     const int history = quiet ? history_of(s, pos, move) : 0;
     make_move(pos, move);
-    const bool gives_check = side_in_check(pos) != 0;
-    // Late quiet moves, and quiet moves that cannot lift this node to alpha
-    // (unless alpha is a mate they may better), are not searched; checks are.
-    if (may_prune && quiet && !in_check && !gives_check &&
-        ((depth <= LMP_MAX_DEPTH && tried >= late_move_count(depth, improving)) ||
-         (depth <= FUTILITY_MAX_DEPTH && alpha < MATE_BOUND &&
-          eval + FUTILITY_BASE + FUTILITY_PER_DEPTH * depth <= alpha))) {
-      unmake_move(pos);
-      continue;
-    }
+    const bool checks = side_in_check(pos) != 0;
     ++tried;
     PvLine line;
     line.count = 0;
@@ -339,7 +350,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
       score = -full_search_node(s, pos, -beta, -alpha, depth - 1, line, false);
     } else {
       int reduction = 0;
-      if (depth >= LMR_MIN_DEPTH && quiet && !in_check && !gives_check) {
+      if (depth >= LMR_MIN_DEPTH && quiet && !in_check && !checks) {
         reduction = late_move_reduction(depth, tried) + !pv_node + !improving - history / HISTORY_PER_REDUCTION;
         if (order[i] >= COUNTER_ORDER) --reduction;
         if (reduction > depth - 2) reduction = depth - 2;
