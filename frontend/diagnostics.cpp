@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "eval/evaluate.h"
+#include "eval/tapered.h"
 #include "eval/tables.h"
 #include "frontend/notation.h"
 #include "frontend/shell.h"
@@ -76,6 +77,30 @@ void command_h_stack(const Position& pos) {
 }
 
 void command_eval(const Position& pos) { printf("\nevalnega: %2.2f", static_cast<double>(evaluate(pos))); }
+
+// The full search's evaluation term by term: each group's middle-game and
+// endgame sums from white's side, the phase, the endgame scale and the blend.
+void command_terms(const Position& pos) {
+  static EvalTrace trace;
+  trace_evaluation(pos, trace);
+  printf("\n%-34s %6s %6s", "term (white's view)", "mg", "eg");
+  int mg = 0, eg = 0;
+  for (const ParamGroup& group : PARAM_GROUPS) {
+    int group_mg = 0, group_eg = 0;
+    for (int i = group.start; i < group.start + group.count; ++i) {
+      group_mg += trace.count[i] * EVAL_WEIGHTS[i].mg;
+      group_eg += trace.count[i] * EVAL_WEIGHTS[i].eg;
+    }
+    mg += group_mg;
+    eg += group_eg;
+    if (group_mg || group_eg) printf("\n%-34s %6d %6d", group.name, group_mg, group_eg);
+  }
+  printf("\n%-34s %6d %6d", "sum", mg, eg);
+  printf("\nphase %d of %d, endgame scale %d of %d", trace.phase, MAX_PHASE, trace.scale, NORMAL_SCALE);
+  if (trace.known_draw) printf("\ntoo little material to mate: 0");
+  printf("\nblend (white's view): %d", trace.known_draw ? 0 : blend(mg, eg, trace.phase, trace.scale));
+  printf("\nside to move: %d", evaluate_tapered(pos));
+}
 
 void command_values() {
   printf("\nPiece values:");

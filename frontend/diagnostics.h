@@ -9,6 +9,7 @@ void command_attack(Position& pos);
 void command_rand(Position& pos);
 void command_h_stack(const Position& pos);
 void command_eval(const Position& pos);
+void command_terms(const Position& pos);
 void command_values();
 void command_show(Position& pos);
 void command_info(const Position& pos);

@@ -106,6 +106,7 @@ ShellAction dispatch(const char* word, const char* line) {
   else if (!strcmp(word, "testmovegen")) run_perft_suite(pos);
   else if (!strcmp(word, "eval")) command_eval(pos);
   else if (!strcmp(word, "values")) command_values();
+  else if (!strcmp(word, "terms")) command_terms(pos);
   else if (!strcmp(word, "analyze")) command_analyze(pos);
   else if (!strcmp(word, "ver")) printf("Version: %s", VERSION);
   else if (!strcmp(word, "disp")) command_disp(pos);

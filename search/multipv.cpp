@@ -2,6 +2,7 @@
 
 #include "position/state.h"
 #include "search/alphabeta.h"
+#include "search/tt.h"
 
 namespace zolt {
 
@@ -51,8 +52,13 @@ int search_root_lines(SearchState& s, Position& pos, int depth, int v, int wante
     ++s.root_line_count;
   }
   s.excluded_root_move_count = 0;
+  const Move first_line_move = s.root_lines[0].pv.moves[0];
   order_lines_best_first(s);
   s.root_pv = s.root_lines[0].pv;
+  // A later line that scored above the first is the move played: the root's
+  // table entry, which the first line wrote, is given its move.
+  if (table_in_use() && !same_move(s.root_pv.moves[0], first_line_move))
+    store_table(pos.key, depth, score_to_table(s.root_lines[0].score, 0), BOUND_LOWER, s.root_pv.moves[0]);
   note_root_best(s, s.root_pv.moves[0]);
   return s.root_line_count;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "eval/evaluate.h"
+#include "eval/tapered.h"
 #include "position/attacks.h"
 #include "position/key.h"
 #include "position/makemove.h"
@@ -115,11 +115,24 @@ void reward_quiet(SearchState& s, const Position& pos, const Move& move, const M
     if (!same_squares(quiets[i], move)) add_history(history_of(s, pos, quiets[i]), -bonus);
 }
 
-// The static evaluation, kept below the mate scores: Zolt.cfg may give the
-// pieces values whose sums would reach them.
+// Evaluations already made, by key: the same leaves come back at every
+// iteration and in every re-search.
+struct EvalCacheEntry {
+  uint64_t key;
+  int32_t value;
+};
+constexpr int EVAL_CACHE_ENTRIES = 1 << 15;
+EvalCacheEntry eval_cache[EVAL_CACHE_ENTRIES];
+
+// The static evaluation, kept below the mate scores.
 int static_eval(const Position& pos) {
-  const int v = evaluate(pos);
-  return v >= MATE_BOUND ? MATE_BOUND - 1 : v <= -MATE_BOUND ? 1 - MATE_BOUND : v;
+  EvalCacheEntry& entry = eval_cache[pos.key & (EVAL_CACHE_ENTRIES - 1)];
+  if (entry.key == pos.key && pos.key != 0) return entry.value;
+  int v = evaluate_tapered(pos);
+  v = v >= MATE_BOUND ? MATE_BOUND - 1 : v <= -MATE_BOUND ? 1 - MATE_BOUND : v;
+  entry.key = pos.key;
+  entry.value = v;
+  return v;
 }
 
 int capture_order(const Position& pos, const Move& m) {

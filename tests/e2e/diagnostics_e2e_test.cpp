@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "harness.h"
@@ -124,4 +125,39 @@ TEST(Diagnostics, EvalChangesSignWithTheSideToMove) {
   double white_value = std::stod(white.substr(w + 11)), black_value = std::stod(black.substr(b + 11));
   EXPECT_EQ(white_value, -black_value);
   EXPECT_NE(white.find(".00" + PROMPT, w), std::string::npos);
+}
+
+// `terms`: the groups add up to the sum line, whose blend by the printed
+// phase and scale is the value shown, turned for black to move.
+TEST(Diagnostics, TermsAddUpToTheBlend) {
+  const char* const fens[] = {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                              "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 b - - 0 10",
+                              "8/5k2/8/3P4/8/8/1r6/4K2R w - - 0 50"};
+  for (const char* fen : fens) {
+    const std::string out = reply_to(std::string("setboard ") + fen + "\nterms\n");
+    int mg_total = 0, eg_total = 0, sum_mg = 0, sum_eg = 0, phase = 0, scale = 0, blended = 0, side_value = 0;
+    size_t at = out.find("term (white's view)");
+    ASSERT_NE(at, std::string::npos) << out;
+    at = out.find('\n', at) + 1;
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = out.substr(at, end - at);
+      int mg, eg;
+      if (line.rfind("phase ", 0) == 0) {
+        sscanf(line.c_str(), "phase %d of 24, endgame scale %d of 64", &phase, &scale);
+        break;
+      }
+      ASSERT_EQ(sscanf(line.c_str() + 34, "%d %d", &mg, &eg), 2) << line;
+      if (line.rfind("sum ", 0) == 0) {
+        sum_mg = mg, sum_eg = eg;
+      } else {
+        mg_total += mg, eg_total += eg;
+      }
+    }
+    EXPECT_EQ(mg_total, sum_mg) << out;
+    EXPECT_EQ(eg_total, sum_eg) << out;
+    ASSERT_EQ(sscanf(out.c_str() + out.find("blend (white's view): "), "blend (white's view): %d", &blended), 1);
+    ASSERT_EQ(sscanf(out.c_str() + out.find("side to move: "), "side to move: %d", &side_value), 1);
+    EXPECT_EQ(blended, (sum_mg * phase + sum_eg * (24 - phase) * scale / 64) / 24) << out;
+    EXPECT_EQ(side_value, std::string(fen).find(" b ") != std::string::npos ? -blended : blended) << out;
+  }
 }
