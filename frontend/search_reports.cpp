@@ -23,7 +23,6 @@ constexpr int ANALYSIS_INDENT = 30;
 
 int32_t low_word(uint64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-
 int64_t elapsed_ms(const SearchState& s) { return clock_ms() - s.search_start; }
 
 // Nodes per second; 0 while no millisecond has passed.
