@@ -236,18 +236,49 @@ int quiescence(SearchState& s, Position& pos, int alpha, int beta) {
   return best;
 }
 
-// A quiet move late in the list near the leaves, or one whose gain cannot
-// lift the static evaluation to alpha.
-bool quiet_move_is_futile(int depth, int tried, bool improving, int eval, int alpha) {
-  return (depth <= LMP_MAX_DEPTH && tried >= late_move_count(depth, improving)) ||
-         (depth <= FUTILITY_MAX_DEPTH && alpha < MATE_BOUND && eval + FUTILITY_BASE + FUTILITY_PER_DEPTH * depth <= alpha);
+// Near the leaves, once this many moves were searched the quiet moves left
+// are not.
+bool quiet_moves_are_late(int depth, int tried, bool improving) {
+  return depth <= LMP_MAX_DEPTH && tried >= late_move_count(depth, improving);
+}
+
+// A quiet move whose gain cannot lift the static evaluation to alpha (unless
+// alpha is a mate it may better).
+bool quiet_move_is_futile(int depth, int eval, int alpha) {
+  return depth <= FUTILITY_MAX_DEPTH && alpha < MATE_BOUND && eval + FUTILITY_BASE + FUTILITY_PER_DEPTH * depth <= alpha;
+}
+
+// Whether a quiet move may check: false only when it surely does not, its
+// piece reaching no king from its target on an empty board and its square
+// on no line to the king (no discovered check).
+bool may_give_check(const Position& pos, const Move& m) {
+  if (m.kind != KIND_NORMAL) return true;  // castling: the rook may check
+  const Square king = pos.side == WHITE ? pos.black_king : pos.white_king;
+  const int type = piece_type(pos.board[m.from]);
+  const Bitboard reach = type == PAWN   ? occupancy_tables.pawn_reach[side_index(pos)][m.to]
+                         : type == KING ? 0
+                                        : occupancy_tables.reach[type][m.to];
+  return ((reach & square_bit(king)) | (occupancy_tables.reach[QUEEN][king] & square_bit(m.from))) != 0;
 }
 
 bool gives_check(Position& pos, const Move& move) {
+  if (!may_give_check(pos, move)) return false;
   make_move(pos, move);
   const bool check = side_in_check(pos) != 0;
   unmake_move(pos);
   return check;
+}
+
+// Drops the quiet moves of list[from..n) that surely do not check, with
+// their orders; returns the new n.
+int drop_quiet_moves(const Position& pos, Move* list, int* order, int from, int n) {
+  int kept = from;
+  for (int i = from; i < n; ++i) {
+    if (!is_capture(pos, list[i]) && !is_promotion(list[i]) && !may_give_check(pos, list[i])) continue;
+    list[kept] = list[i];
+    order[kept++] = order[i];
+  }
+  return kept;
 }
 
 bool has_pieces(const Position& pos) {
@@ -333,17 +364,24 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
   Move quiets[MAX_QUIETS];
   int quiet_count = 0;
   int tried = 0;
+  bool late_quiets_dropped = false;
   for (int i = 0; i < n; ++i) {
     pick_next(list, order, i, n);
     const Move move = list[i];
     const bool quiet = !is_capture(pos, move) && !is_promotion(move);
     const bool may_prune = !root && best > -MATE_BOUND;
-    // Late quiet moves, and quiet moves that cannot lift this node to alpha
-    // (unless alpha is a mate they may better), are not searched; checks
-    // are. Tested before the exchange, which costs more.
-    if (may_prune && quiet && !in_check && quiet_move_is_futile(depth, tried, improving, eval, alpha) &&
-        !gives_check(pos, move))
-      continue;
+    // Late quiet moves, and quiet moves that cannot lift this node to alpha,
+    // are not searched unless they check; once the late ones are reached,
+    // those that surely do not check leave the list at once. Tested before
+    // the exchange, which costs more.
+    if (may_prune && quiet && !in_check) {
+      const bool late = quiet_moves_are_late(depth, tried, improving);
+      if (late && !late_quiets_dropped) {
+        n = drop_quiet_moves(pos, list, order, i + 1, n);
+        late_quiets_dropped = true;
+      }
+      if ((late || quiet_move_is_futile(depth, eval, alpha)) && !gives_check(pos, move)) continue;
+    }
     if (may_prune && depth <= SEE_MAX_DEPTH &&
         !exchange_at_least(pos, move, quiet ? -SEE_QUIET_MARGIN * depth : -SEE_CAPTURE_MARGIN * depth * depth))
       continue;

@@ -31,15 +31,15 @@ struct TableCase {
 const TableCase CASES[] = {
     {"start depth 14", "position startpos\ngo depth 14\n", "96026", "h2h3 ponder b8c6", 0xbf5b96238e853919ULL},
     {"kiwipete depth 10",
-     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 10\n", "60569", "d5e6 ponder a6e2", 0x0592dc2fd93d1fa6ULL},
+     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 10\n", "60464", "d5e6 ponder a6e2", 0x8514d94ba7ad3effULL},
     {"middle game depth 12", "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8\ngo depth 12\n",
      "50442", "c4d5 ponder f6d5", 0x67f79f62cae79ac2ULL},
     {"pawn ending depth 20", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 20\n", "242689", "b4f4 ponder h4g3", 0x3fd55302a8ab417cULL},
     {"game history depth 12",
-     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 12\n", "27703", "d2d3 ponder b7b5", 0xffbc5dba20be4f35ULL},
+     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 12\n", "27691", "d2d3 ponder b7b5", 0xe9c6884652661e8eULL},
     {"multipv 3 depth 10", "setoption name MultiPV value 3\nposition fen r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3\ngo depth 10\n",
-     "50761", "e5d4 ponder f3d4", 0x8abbc4c35b4e92bdULL},
-    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "98375", "c8c1 ponder g1h2", 0xd33b6c74a1dbc672ULL},
+     "50754", "e5d4 ponder f3d4", 0xb62cf260608f3390ULL},
+    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "98378", "c8c1 ponder g1h2", 0x553089a103114314ULL},
 };
 
 // The line without the fields that depend on the clock.
