@@ -1,5 +1,8 @@
 #include "search/search_state.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "position/state.h"
 
 namespace zolt {
@@ -21,7 +24,9 @@ void clear_for_search(SearchState& s, bool keep_killers) {
 
 void forget_everything(SearchState& s) {
   SearchReporter* reporter = s.reporter;
-  s = SearchState{};
+  // Cleared in place: the record is too large for a temporary on the stack.
+  static_assert(std::is_trivially_copyable_v<SearchState>, "zero bytes are an empty record");
+  memset(&s, 0, sizeof s);
   s.limits = no_limits();
   s.reporter = reporter;
   last_move_noisy = 0;

@@ -35,6 +35,10 @@ struct RootLine {
 
 class SearchReporter;
 
+// A move's coloured piece (white 0..5, black 6..11, by type) and target.
+constexpr int PIECE_SLOTS = 12 * 64;
+constexpr int16_t NO_PIECE_SLOT = -1;
+
 struct SearchState {
   // ---- Handed in by the driver for one search ----
   SearchLimits limits;  // a copy: "ponderhit" restarts its clock
@@ -86,6 +90,13 @@ struct SearchState {
   // to) with a cut-off: from * 128 + to, 0 for none.
   int history[2][64][64];
   uint16_t counter_move[64][64];
+  // How often each quiet move (by piece type and target) cut off after a
+  // given move one ply before ([0]) and two plies before ([1]), that move
+  // named by its coloured piece and target (a piece slot).
+  int16_t continuation[2][PIECE_SLOTS][6][64];
+  // The piece slot of the move made at each ply of the search; NO_PIECE_SLOT
+  // for the null move.
+  int16_t moved_slot[MAX_PLY + 2];
 };
 
 // What every search clears at its start (the part above the carried-over

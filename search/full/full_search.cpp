@@ -28,7 +28,8 @@ constexpr int REPORT_INTERVAL = 262144;  // nodes between periodic reports
 constexpr int MAX_DEPTH_INDEX = 64;
 
 // Ordering: the table's move, winning and even captures, killers and the
-// counter-move, quiet moves by history, losing captures last.
+// counter-move, quiet moves by their history and what followed the last two
+// moves, losing captures last.
 constexpr int TABLE_MOVE_ORDER = 1 << 30;
 constexpr int GOOD_CAPTURE_ORDER = 1 << 28;
 constexpr int KILLER1_ORDER = 1 << 27;
@@ -100,19 +101,66 @@ int& history_of(SearchState& s, const Position& pos, const Move& m) {
 
 void add_history(int& entry, int bonus) { entry += bonus - entry * abs(bonus) / HISTORY_LIMIT; }
 
+// The piece slot of a move not yet made: its coloured piece and target.
+int16_t piece_slot(const Position& pos, const Move& m) {
+  const PieceCode p = pos.board[m.from];
+  return static_cast<int16_t>(((p > 0 ? 0 : 6) + piece_type(p) - 1) * 64 + bit_of(m.to));
+}
+
+// The continuation rows of a node: what followed the move one ply before
+// and the move two plies before; null where there was no such move.
+struct ContinuationRows {
+  int16_t* row[2];
+};
+
+ContinuationRows continuation_rows(SearchState& s) {
+  ContinuationRows rows{};
+  for (int back = 0; back < 2; ++back) {
+    const int at = ply - 1 - back;
+    if (at < 0 || s.moved_slot[at] == NO_PIECE_SLOT) continue;
+    rows.row[back] = &s.continuation[back][s.moved_slot[at]][0][0];
+  }
+  return rows;
+}
+
+// A quiet move's place in a continuation row: its piece type and target.
+int continuation_cell(const Position& pos, const Move& m) {
+  return (piece_type(pos.board[m.from]) - 1) * 64 + bit_of(m.to);
+}
+
+// How well a quiet move did lately: by itself and after the last two moves.
+int quiet_score(SearchState& s, const Position& pos, const Move& m, const ContinuationRows& rows) {
+  int v = history_of(s, pos, m);
+  const int cell = continuation_cell(pos, m);
+  for (int16_t* row : rows.row)
+    if (row) v += row[cell];
+  return v;
+}
+
+void add_quiet_score(SearchState& s, const Position& pos, const Move& m, const ContinuationRows& rows, int bonus) {
+  add_history(history_of(s, pos, m), bonus);
+  const int cell = continuation_cell(pos, m);
+  for (int16_t* row : rows.row) {
+    if (!row) continue;
+    int entry = row[cell];
+    add_history(entry, bonus);
+    row[cell] = static_cast<int16_t>(entry);
+  }
+}
+
 // A quiet move cut off: it becomes a killer and the counter-move, gains
 // history, and the quiet moves tried before it lose as much.
 void reward_quiet(SearchState& s, const Position& pos, const Move& move, const Move* quiets, int quiet_count,
-                  int depth, const Move* previous) {
+                  int depth, const Move* previous, const ContinuationRows& rows) {
   if (!same_squares(s.killer1[ply], move)) {
     s.killer2[ply] = s.killer1[ply];
     s.killer1[ply] = move;
   }
   if (previous) s.counter_move[bit_of(previous->from)][bit_of(previous->to)] = compact(move);
   const int bonus = depth * depth * 16 < HISTORY_BONUS_LIMIT ? depth * depth * 16 : HISTORY_BONUS_LIMIT;
-  add_history(history_of(s, pos, move), bonus);
+  add_quiet_score(s, pos, move, rows, bonus);
   for (int i = 0; i < quiet_count; ++i)
-    if (!same_squares(quiets[i], move)) add_history(history_of(s, pos, quiets[i]), -bonus);
+    if (!same_squares(quiets[i], move)) add_quiet_score(s, pos, quiets[i], rows, -bonus);
 }
 
 // Evaluations already made, by key: the same leaves come back at every
@@ -142,7 +190,7 @@ int capture_order(const Position& pos, const Move& m) {
 
 // The order of each move of a node: higher first.
 void order_moves(SearchState& s, const Position& pos, const Move* list, int n, int* order, const Move& table_move,
-                 const Move* previous) {
+                 const Move* previous, const ContinuationRows& rows) {
   uint16_t counter = 0;
   if (previous) counter = s.counter_move[bit_of(previous->from)][bit_of(previous->to)];
   for (int i = 0; i < n; ++i) {
@@ -161,7 +209,7 @@ void order_moves(SearchState& s, const Position& pos, const Move* list, int n, i
     } else if (counter && compact(m) == counter) {
       order[i] = COUNTER_ORDER;
     } else {
-      order[i] = history_of(s, pos, m);
+      order[i] = quiet_score(s, pos, m, rows);
     }
   }
 }
@@ -296,6 +344,7 @@ int null_move_search(SearchState& s, Position& pos, int beta, int depth, int eva
   pos.key ^= en_passant_key(pos) ^ POLYGLOT_RANDOM[WHITE_TO_MOVE_RANDOM];
   pos.ep_square = NO_SQUARE;
   pos.side = -pos.side;
+  s.moved_slot[ply] = NO_PIECE_SLOT;
   ++ply;
   PvLine line;
   // The null move has no undo entry: the node below finds no previous move.
@@ -356,7 +405,8 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
   if (root && (s.limits.searchmove_count > 0 || s.excluded_root_move_count > 0))
     n = drop_excluded_root_moves(s, list, keep_root_moves(s.limits, list, n));
   const Move* previous = previous_move(after_null);
-  order_moves(s, pos, list, n, order, table_move, previous);
+  const ContinuationRows rows = continuation_rows(s);
+  order_moves(s, pos, list, n, order, table_move, previous, rows);
 
   const int original_alpha = alpha;
   int best = -INFINITE_SCORE;
@@ -390,7 +440,8 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
       s.root_move_count = n;
       s.current_root_move = move;
     }
-    const int history = quiet ? history_of(s, pos, move) : 0;
+    const int history = quiet ? quiet_score(s, pos, move, rows) : 0;
+    s.moved_slot[ply] = piece_slot(pos, move);
     make_move(pos, move);
     const bool checks = side_in_check(pos) != 0;
     ++tried;
@@ -422,7 +473,7 @@ int full_search_node(SearchState& s, Position& pos, int alpha, int beta, int dep
         extend_line(pv, move, line);
         if (root) note_root_best(s, move);
         if (score >= beta) {
-          if (quiet) reward_quiet(s, pos, move, quiets, quiet_count, depth, previous);
+          if (quiet) reward_quiet(s, pos, move, quiets, quiet_count, depth, previous, rows);
           break;
         }
       }
