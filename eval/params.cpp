@@ -1,11 +1,16 @@
 // The weights of the full search's evaluation (eval/params.h), written by
-// tools/tuning/tune.cpp on 2026-12-13 at commit 7544758: a logistic fit of
-// the evaluation to the game results of 729,714 quiet positions from 9,454
+// tools/tuning/tune.cpp on 2026-12-13 in two rounds. First, at commit
+// 7544758, everything but the king danger, threats and hanging pieces: a
+// logistic fit to the game results of 729,714 quiet positions from 9,454
 // games of the build of 0440937 (tools/tuning/make_games.sh 8000 200, and
 // the first 835 games of NODES=8000 SEED=20240601 make_games.sh 3000 0),
-// K = 1.0853, --regularization 1e-8, 600 epochs. Mean squared error on the
-// held-out games: 0.096518 before, 0.093642 after. Tune again rather than
-// edit by hand.
+// K = 1.0853, --regularization 1e-8, 600 epochs; held-out error 0.096518
+// before, 0.093642 after. Then, at commit 0b336d5, the king danger, threats
+// and hanging pieces alone (every other group held: --hold for each) from
+// 446,458 positions of 6,000 games at 3,000 nodes a move of the full search
+// of 0b336d5 against itself (make_games.sh 6000 0; its first version of
+// dropping the late quiet moves), K = 1.1784, no pull, 400 epochs; held-out
+// error 0.097004 before, 0.096810 after. Tune again rather than edit by hand.
 #include "eval/params.h"
 
 namespace zolt {
@@ -113,6 +118,16 @@ const Weight EVAL_WEIGHTS[PARAM_COUNT] = {
     {-3, 23},
     // tempo
     {2, 0},
+    // king danger
+    {5, -2},
+    // pawn hits a piece
+    {28, 8}, {11, 7}, {19, -3}, {42, -19},
+    // minor piece hits
+    {0, 6}, {3, 16}, {36, -11}, {71, -25}, {36, 23},
+    // rook hits
+    {-18, 11}, {-1, 25}, {1, 15}, {29, 20},
+    // hanging piece
+    {8, 12},
     // bare king, distance from the centre
     {0, 20},
     // bare king, kings near

@@ -45,6 +45,11 @@ enum ParamIndex : int {
   ROOK_OPEN_FILE_PARAM,                                       // no pawn on its file
   ROOK_HALF_OPEN_FILE_PARAM,                                  // only the other side's pawns on its file
   TEMPO_PARAM,                                                // the side to move
+  KING_DANGER_PARAM,   // the square of an attack's weight on the king's squares, two pieces or more
+  PAWN_THREAT_PARAMS,                                         // [4] a pawn hits a knight .. queen
+  MINOR_THREAT_PARAMS = PAWN_THREAT_PARAMS + 4,               // [5] a knight or bishop hits a pawn .. queen
+  ROOK_THREAT_PARAMS = MINOR_THREAT_PARAMS + 5,               // [4] a rook hits a pawn, knight, bishop, queen
+  HANGING_PIECE_PARAM = ROOK_THREAT_PARAMS + 4,               // a piece (not a pawn) hit and not guarded
   MOPUP_EDGE_PARAM,    // against a bare king: its distance from the centre
   MOPUP_CLOSE_PARAM,   // against a bare king: how near the kings stand (7 less their distance)
   PARAM_COUNT
@@ -87,6 +92,11 @@ inline constexpr ParamGroup PARAM_GROUPS[] = {
     {"rook on an open file", ROOK_OPEN_FILE_PARAM, 1, 1},
     {"rook on a half-open file", ROOK_HALF_OPEN_FILE_PARAM, 1, 1},
     {"tempo", TEMPO_PARAM, 1, 1},
+    {"king danger", KING_DANGER_PARAM, 1, 1},
+    {"pawn hits a piece", PAWN_THREAT_PARAMS, 4, 4},
+    {"minor piece hits", MINOR_THREAT_PARAMS, 5, 5},
+    {"rook hits", ROOK_THREAT_PARAMS, 4, 4},
+    {"hanging piece", HANGING_PIECE_PARAM, 1, 1},
     {"bare king, distance from the centre", MOPUP_EDGE_PARAM, 1, 1},
     {"bare king, kings near", MOPUP_CLOSE_PARAM, 1, 1},
 };

@@ -135,22 +135,52 @@ void passed_pawn_terms(const Position& pos, int side, int sign, Bitboard passed,
   }
 }
 
+// The squares each side's pieces hit, by the type of piece.
+struct AttackMaps {
+  Bitboard by_type[2][KING + 1];
+  Bitboard all[2];
+};
+
+// What an attack on the king's squares weighs, per square hit, by the piece.
+constexpr int KING_ATTACK_UNITS[KING + 1] = {0, 0, 2, 2, 3, 5, 0};
+constexpr int KING_DANGER_DIVISOR = 16;
+constexpr int KING_DANGER_MAX_UNITS = 60;
+
+// The danger of an attack grows with the square of its weight: none unless
+// two pieces or more take part.
+int king_danger(int attackers, int units) {
+  if (attackers < 2) return 0;
+  if (units > KING_DANGER_MAX_UNITS) units = KING_DANGER_MAX_UNITS;
+  return units * units / KING_DANGER_DIVISOR;
+}
+
 template <class Sink>
-void piece_terms(const Position& pos, int side, int sign, Sink& sink) {
+void piece_terms(const Position& pos, int side, int sign, Sink& sink, AttackMaps& maps) {
   const Bitboard occupied = all_occupied(pos);
   const Bitboard area = ~pos.occupied[side] & ~pawn_attacks(pos.pieces[1 - side][PAWN], 1 - side);
   const Square their_king = side == 0 ? pos.black_king : pos.white_king;
   const Bitboard zone = occupancy_tables.reach[KING][their_king] | square_bit(their_king);
   const Bitboard all_pawns = pos.pieces[0][PAWN] | pos.pieces[1][PAWN];
+  const Square our_king = side == 0 ? pos.white_king : pos.black_king;
+  maps.by_type[side][PAWN] = pawn_attacks(pos.pieces[side][PAWN], side);
+  maps.by_type[side][KING] = occupancy_tables.reach[KING][our_king];
+  maps.all[side] = maps.by_type[side][PAWN] | maps.by_type[side][KING];
+  int attackers = 0, units = 0;
   for (int type = KNIGHT; type <= QUEEN; ++type) {
+    maps.by_type[side][type] = 0;
     for (Bitboard set = pos.pieces[side][type]; set; set &= set - 1) {
       const int i = lowest_bit(set);
       const Bitboard reach = piece_reach(type, occupancy_tables.square_of[i], occupied);
+      maps.by_type[side][type] |= reach;
       int moves = count_bits(reach & area);
       if (moves >= MOBILITY_COUNT[type]) moves = MOBILITY_COUNT[type] - 1;
       sink.add(MOBILITY_START[type] + moves, sign);
       const int attacks = count_bits(reach & zone);
-      if (attacks) sink.add(KING_ZONE_ATTACK_PARAMS + type - KNIGHT, sign * attacks);
+      if (attacks) {
+        sink.add(KING_ZONE_ATTACK_PARAMS + type - KNIGHT, sign * attacks);
+        ++attackers;
+        units += KING_ATTACK_UNITS[type] * attacks;
+      }
       if (type == ROOK) {
         const Bitboard file = masks.file[i % 8];
         if (!(file & all_pawns)) sink.add(ROOK_OPEN_FILE_PARAM, sign);
@@ -159,6 +189,32 @@ void piece_terms(const Position& pos, int side, int sign, Sink& sink) {
     }
   }
   if (count_bits(pos.pieces[side][BISHOP]) >= 2) sink.add(BISHOP_PAIR_PARAM, sign);
+  const int danger = king_danger(attackers, units);
+  if (danger) sink.add(KING_DANGER_PARAM, sign * danger);
+  for (int type = KNIGHT; type <= QUEEN; ++type) maps.all[side] |= maps.by_type[side][type];
+}
+
+// The other side's pieces our pawns, minor pieces and rooks hit, and its
+// pieces we hit that nothing of its own guards. Rooks hitting each other
+// always do so both ways and are not counted.
+template <class Sink>
+void threat_terms(const Position& pos, int side, int sign, const AttackMaps& maps, Sink& sink) {
+  const Bitboard* theirs = pos.pieces[1 - side];
+  const Bitboard* hits = maps.by_type[side];
+  const Bitboard minor_hits = hits[KNIGHT] | hits[BISHOP];
+  for (int type = PAWN; type <= QUEEN; ++type) {
+    if (type > PAWN) {
+      const int by_pawn = count_bits(hits[PAWN] & theirs[type]);
+      if (by_pawn) sink.add(PAWN_THREAT_PARAMS + type - KNIGHT, sign * by_pawn);
+    }
+    const int by_minor = count_bits(minor_hits & theirs[type]);
+    if (by_minor) sink.add(MINOR_THREAT_PARAMS + type - PAWN, sign * by_minor);
+    const int by_rook = type == ROOK ? 0 : count_bits(hits[ROOK] & theirs[type]);
+    if (by_rook) sink.add(ROOK_THREAT_PARAMS + (type == QUEEN ? 3 : type - PAWN), sign * by_rook);
+  }
+  const Bitboard pieces = theirs[KNIGHT] | theirs[BISHOP] | theirs[ROOK] | theirs[QUEEN];
+  const int hanging = count_bits(pieces & maps.all[side] & ~maps.all[1 - side]);
+  if (hanging) sink.add(HANGING_PIECE_PARAM, sign * hanging);
 }
 
 template <class Sink>
@@ -222,13 +278,16 @@ void bare_king_terms(const Position& pos, Sink& sink) {
 // Every term but the pawns' own.
 template <class Sink>
 void piece_and_king_terms(const Position& pos, const Bitboard* passed, Sink& sink) {
+  AttackMaps maps;
   for (int side = 0; side < 2; ++side) {
     const int sign = side == 0 ? 1 : -1;
     material_and_squares(pos, side, sign, sink);
     passed_pawn_terms(pos, side, sign, passed[side], sink);
-    piece_terms(pos, side, sign, sink);
+    piece_terms(pos, side, sign, sink, maps);
     king_terms(pos, side, sign, sink);
   }
+  threat_terms(pos, 0, 1, maps, sink);
+  threat_terms(pos, 1, -1, maps, sink);
   sink.add(TEMPO_PARAM, pos.side == WHITE ? 1 : -1);
   bare_king_terms(pos, sink);
 }

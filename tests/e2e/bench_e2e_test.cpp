@@ -15,8 +15,8 @@ namespace {
 // default depth and at depth 3: the same on every machine, build and
 // platform. A change to the full search that moves them must change these
 // numbers with it (and its commit message says "Bench: N").
-constexpr uint64_t BENCH_NODES = 2797734;
-constexpr uint64_t BENCH_DEPTH_3_NODES = 13384;
+constexpr uint64_t BENCH_NODES = 3131354;
+constexpr uint64_t BENCH_DEPTH_3_NODES = 12388;
 constexpr int BENCH_POSITIONS = 40;
 constexpr int BENCH_TIMEOUT_MS = 600000;  // sanitizer builds and wine are many times slower
 

@@ -29,17 +29,17 @@ struct TableCase {
 };
 
 const TableCase CASES[] = {
-    {"start depth 14", "position startpos\ngo depth 14\n", "110394", "e2e4 ponder d7d5", 0x6019b21ec1d80242ULL},
+    {"start depth 14", "position startpos\ngo depth 14\n", "155061", "e2e4 ponder d7d5", 0xfd131ef752052d01ULL},
     {"kiwipete depth 10",
-     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 10\n", "50304", "d5e6 ponder a6e2", 0x670f5262909161d4ULL},
+     "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1\ngo depth 10\n", "53420", "d5e6 ponder a6e2", 0x8b112493d85cae4cULL},
     {"middle game depth 12", "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8\ngo depth 12\n",
-     "52199", "c4d5 ponder e6d5", 0x4200a01c5e15218dULL},
-    {"pawn ending depth 20", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 20\n", "230409", "b4f4 ponder h4g3", 0x143f7ef73589e085ULL},
+     "22507", "c4d5 ponder e6d5", 0x62b32f410461ce30ULL},
+    {"pawn ending depth 20", "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1\ngo depth 20\n", "158931", "b4f4 ponder h4g3", 0xe510f105cb69915fULL},
     {"game history depth 12",
-     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 12\n", "22633", "a4c6 ponder d7c6", 0x063d60e08edc81beULL},
+     "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7\ngo depth 12\n", "21502", "d2d3 ponder b7b5", 0x9cbad2cdc62299d9ULL},
     {"multipv 3 depth 10", "setoption name MultiPV value 3\nposition fen r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 3\ngo depth 10\n",
-     "52450", "d7d6 ponder d4d5", 0x06c42aa157174750ULL},
-    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "77542", "c8c1 ponder g1h2", 0xd7855e54fa53cb69ULL},
+     "42374", "e5d4 ponder f3d4", 0x8e484f788f2d7ac0ULL},
+    {"nodes 150000", "position fen 2r3k1/pp3pp1/4p2p/3nP3/3P4/P4N1P/1P3PP1/2R3K1 b - - 0 25\ngo nodes 150000\n", "106096", "c8c1 ponder g1h2", 0x72bc0f1e9f4a9df5ULL},
 };
 
 // The line without the fields that depend on the clock.

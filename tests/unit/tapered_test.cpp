@@ -150,4 +150,22 @@ TEST(TaperedEvaluation, PawnStructureIsCounted) {
   EXPECT_EQ(trace.count[zolt::MATERIAL_PARAMS], 4 - 3);
 }
 
+TEST(TaperedEvaluation, ThreatsAndKingDangerAreCounted) {
+  zolt::EvalTrace trace;
+  // The e4 pawn hits the d5 knight, which nothing guards; the knight hits nothing.
+  zolt::trace_evaluation(zolt_test::load_position("6k1/8/8/3n4/4P3/8/8/R5K1 w - - 0 1"), trace);
+  EXPECT_EQ(trace.count[zolt::PAWN_THREAT_PARAMS + 0], 1);
+  EXPECT_EQ(trace.count[zolt::HANGING_PIECE_PARAM], 1);
+  for (int i = zolt::MINOR_THREAT_PARAMS; i < zolt::HANGING_PIECE_PARAM; ++i) EXPECT_EQ(trace.count[i], 0) << i;
+
+  // The knight (f7, h7: 2 x 2) and the queen (f7, h7: 2 x 5) bear on the
+  // black king's squares: two pieces, 14 units, 14 * 14 / 16 = 12. Black
+  // attacks nothing.
+  zolt::trace_evaluation(zolt_test::load_position("6k1/5ppp/8/6NQ/8/8/8/6K1 w - - 0 1"), trace);
+  EXPECT_EQ(trace.count[zolt::KING_DANGER_PARAM], 12);
+  // One piece alone is no danger.
+  zolt::trace_evaluation(zolt_test::load_position("6k1/5ppp/8/7Q/8/8/8/6K1 w - - 0 1"), trace);
+  EXPECT_EQ(trace.count[zolt::KING_DANGER_PARAM], 0);
+}
+
 }  // namespace
