@@ -13,7 +13,11 @@ namespace {
 constexpr int ASPIRATION_MIN_DEPTH = 5;
 constexpr int ASPIRATION_WINDOW = 25;
 constexpr int ASPIRATION_GIVE_UP = 1000;  // wider than this: the full window
-// A game's move may take up to this many times its budget while the search is unsettled.
+// The soft limit of a game's move, in per cent of the clock's budget for a
+// move: the budget is shared with the original search, whose clock plan
+// leaves much of the clock unused at the end of a game.
+constexpr int SOFT_LIMIT_PERCENT = 150;
+// A game's move may take up to this many times its soft limit while the search is unsettled.
 constexpr int HARD_LIMIT_BUDGETS = 3;
 // A new depth is started while less than this share (per cent) of the soft limit has passed.
 constexpr int NEW_DEPTH_SHARE = 55;
@@ -24,7 +28,10 @@ constexpr int SCORE_DROP = 30;
 // the limits stay as they are and soft_ms is 0.
 int64_t plan_time(SearchLimits& limits) {
   if (limits.clock_left_ms <= 0 || limits.uci_movetime > 0 || limits.infinite || limits.pondering) return 0;
-  const int64_t soft = limits.budget_ms;
+  int64_t soft = limits.budget_ms * SOFT_LIMIT_PERCENT / 100;
+  // Near the end of the clock no more than half of it, nor less than the budget.
+  const int64_t half_clock = limits.clock_left_ms / 2;
+  if (soft > half_clock) soft = half_clock > limits.budget_ms ? half_clock : limits.budget_ms;
   int64_t hard = soft * HARD_LIMIT_BUDGETS;
   if (hard > limits.clock_left_ms / 2) hard = limits.clock_left_ms / 2;
   if (hard < soft) hard = soft;
