@@ -175,7 +175,7 @@ void piece_terms(const Position& pos, int side, int sign, Sink& sink, AttackMaps
       int moves = count_bits(reach & area);
       if (moves >= MOBILITY_COUNT[type]) moves = MOBILITY_COUNT[type] - 1;
       sink.add(MOBILITY_START[type] + moves, sign);
-      const int attacks = count_bits(reach & zone);
+      const int attacks = reach & zone ? count_bits(reach & zone) : 0;
       if (attacks) {
         sink.add(KING_ZONE_ATTACK_PARAMS + type - KNIGHT, sign * attacks);
         ++attackers;
@@ -202,19 +202,18 @@ void threat_terms(const Position& pos, int side, int sign, const AttackMaps& map
   const Bitboard* theirs = pos.pieces[1 - side];
   const Bitboard* hits = maps.by_type[side];
   const Bitboard minor_hits = hits[KNIGHT] | hits[BISHOP];
+  // Most of these sets are empty: each is tested before it is counted.
   for (int type = PAWN; type <= QUEEN; ++type) {
-    if (type > PAWN) {
-      const int by_pawn = count_bits(hits[PAWN] & theirs[type]);
-      if (by_pawn) sink.add(PAWN_THREAT_PARAMS + type - KNIGHT, sign * by_pawn);
-    }
-    const int by_minor = count_bits(minor_hits & theirs[type]);
-    if (by_minor) sink.add(MINOR_THREAT_PARAMS + type - PAWN, sign * by_minor);
-    const int by_rook = type == ROOK ? 0 : count_bits(hits[ROOK] & theirs[type]);
-    if (by_rook) sink.add(ROOK_THREAT_PARAMS + (type == QUEEN ? 3 : type - PAWN), sign * by_rook);
+    const Bitboard by_pawn = type > PAWN ? hits[PAWN] & theirs[type] : 0;
+    if (by_pawn) sink.add(PAWN_THREAT_PARAMS + type - KNIGHT, sign * count_bits(by_pawn));
+    const Bitboard by_minor = minor_hits & theirs[type];
+    if (by_minor) sink.add(MINOR_THREAT_PARAMS + type - PAWN, sign * count_bits(by_minor));
+    const Bitboard by_rook = type == ROOK ? 0 : hits[ROOK] & theirs[type];
+    if (by_rook) sink.add(ROOK_THREAT_PARAMS + (type == QUEEN ? 3 : type - PAWN), sign * count_bits(by_rook));
   }
   const Bitboard pieces = theirs[KNIGHT] | theirs[BISHOP] | theirs[ROOK] | theirs[QUEEN];
-  const int hanging = count_bits(pieces & maps.all[side] & ~maps.all[1 - side]);
-  if (hanging) sink.add(HANGING_PIECE_PARAM, sign * hanging);
+  const Bitboard hanging = pieces & maps.all[side] & ~maps.all[1 - side];
+  if (hanging) sink.add(HANGING_PIECE_PARAM, sign * count_bits(hanging));
 }
 
 template <class Sink>
