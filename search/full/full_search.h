@@ -1,6 +1,7 @@
 // The full search, used while a table is in use: principal variation
 // search with fail-soft scores, the table's move first, captures ordered by
-// what they win, killers, a counter-move and a history of quiet moves;
+// what they win, killers, a counter-move and a history of quiet moves by
+// their squares and after the last two moves;
 // reverse futility pruning, a null move that grows with depth, late move
 // reductions and pruning, futility and exchange pruning near the leaves,
 // and a quiescence search that drops losing captures.
