@@ -101,12 +101,6 @@ int& history_of(SearchState& s, const Position& pos, const Move& m) {
 
 void add_history(int& entry, int bonus) { entry += bonus - entry * abs(bonus) / HISTORY_LIMIT; }
 
-// The piece slot of a move not yet made: its coloured piece and target.
-int16_t piece_slot(const Position& pos, const Move& m) {
-  const PieceCode p = pos.board[m.from];
-  return static_cast<int16_t>(((p > 0 ? 0 : 6) + piece_type(p) - 1) * 64 + bit_of(m.to));
-}
-
 // The continuation rows of a node: what followed the move one ply before
 // and the move two plies before; null where there was no such move.
 struct ContinuationRows {
@@ -126,6 +120,13 @@ ContinuationRows continuation_rows(SearchState& s) {
 // A quiet move's place in a continuation row: its piece type and target.
 int continuation_cell(const Position& pos, const Move& m) {
   return (piece_type(pos.board[m.from]) - 1) * 64 + bit_of(m.to);
+}
+
+// The piece slot of a move not yet made: its coloured piece and target,
+// black's six piece types after white's.
+int16_t piece_slot(const Position& pos, const Move& m) {
+  const int black_offset = pos.board[m.from] > 0 ? 0 : 6 * 64;
+  return static_cast<int16_t>(black_offset + continuation_cell(pos, m));
 }
 
 // How well a quiet move did lately: by itself and after the last two moves.
